@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, whatever the build and the tests need and
+# this machine lacks.  Does nothing when everything is there.
+set -euo pipefail
+
+# package:file-that-shows-it-is-installed
+needs=(
+  cmake:/usr/bin/cmake
+  g++:/usr/bin/g++
+  make:/usr/bin/make
+  libgtest-dev:/usr/include/gtest/gtest.h
+  nasm:/usr/bin/nasm
+  fasm:/usr/bin/fasm
+  libunicorn-dev:/usr/include/unicorn/unicorn.h
+  clang:/usr/bin/clang++
+  libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
+  valgrind:/usr/bin/valgrind
+  man-db:/usr/bin/man
+)
+
+missing=()
+for need in "${needs[@]}"; do
+  package=${need%%:*}
+  file=${need#*:}
+  [[ -e $file ]] || missing+=("$package")
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "installing: ${missing[*]}"
+run_as_root=()
+if ((EUID != 0)); then
+  run_as_root=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${run_as_root[@]}" apt-get update -q
+"${run_as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,118 @@
+#include "analysis/classify_line.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "analysis/char_classes.h"
+
+line_text indent_text;
+line_text condition_text;
+line_text condition_code;
+
+void line_text::assign(std::string_view piece)
+{
+    length = std::min(piece.size(), sizeof bytes - 1);
+    std::memcpy(bytes, piece.data(), length);
+    bytes[length] = '\0';
+}
+
+void reset_line_texts()
+{
+    indent_text.assign({});
+    condition_text.assign({});
+    condition_code.assign({});
+}
+
+static std::size_t skip_whitespace(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && is_whitespace(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at;
+}
+
+bool match_keyword(std::string_view text, std::string_view keyword)
+{
+    std::size_t start = skip_whitespace(text, 0);
+    std::string_view rest = text.substr(start);
+    return rest.size() > keyword.size() && rest.starts_with(keyword) &&
+           is_whitespace(static_cast<unsigned char>(rest[keyword.size()]));
+}
+
+struct keyword_entry {
+    std::string_view keyword;
+    directive_kind kind;
+};
+
+static constexpr keyword_entry keyword_table[] = {
+    {".IF", DIR_IF},          {".ELSEIF", DIR_ELSEIF},    {".ELSE", DIR_ELSE},
+    {".ENDIF", DIR_ENDIF},    {".WHILE", DIR_LOOP_OPEN},  {".REPEAT", DIR_LOOP_OPEN},
+    {".LOOP", DIR_LOOP_OPEN}, {".BREAK", DIR_BREAK},      {".CNTNU", DIR_CNTNU},
+    {".UNTIL", DIR_LOOP_CLOSE}, {".WEND", DIR_LOOP_CLOSE}, {".LEND", DIR_LOOP_CLOSE},
+};
+
+// Where a scan for `stop` ends: at the first `stop` outside a quoted string,
+// or at the end of the text.  A quote with no partner runs to the end.
+static std::size_t scan_outside_quotes(std::string_view text, std::size_t at, char stop)
+{
+    while (at < text.size()) {
+        char c = text[at];
+        if (c == stop)
+            return at;
+        if (c == '\'' || c == '"') {
+            std::size_t partner = text.find(c, at + 1);
+            if (partner == std::string_view::npos)
+                return text.size();
+            at = partner;
+        }
+        ++at;
+    }
+    return text.size();
+}
+
+// Steps 6 and 7: the code is the run of letters just past the first comma
+// at or after `from`.
+static std::string_view code_after(std::string_view text, std::size_t from)
+{
+    std::size_t comma = text.find(',', from);
+    if (comma == std::string_view::npos)
+        return {};
+    std::size_t start = comma + 1;
+    std::size_t end = start;
+    while (end < text.size() && is_letter(static_cast<unsigned char>(text[end])))
+        ++end;
+    return text.substr(start, end - start);
+}
+
+static void split_operands(std::string_view text, std::size_t at)
+{
+    condition_text.assign({});
+    condition_code.assign({});
+    at = skip_whitespace(text, at);
+    if (at == text.size() || text[at] == ';')
+        return;
+    std::size_t stop;
+    if (text[at] == '<') {
+        stop = scan_outside_quotes(text, at + 1, '>');
+        condition_text.assign(text.substr(at + 1, stop - at - 1));
+    } else {
+        stop = scan_outside_quotes(text, at, ',');
+        condition_text.assign(text.substr(at, stop - at));
+    }
+    condition_code.assign(code_after(text, stop));
+}
+
+directive_kind classify_line(std::string_view text)
+{
+    std::size_t indent = skip_whitespace(text, 0);
+    indent_text.assign(text.substr(0, indent));
+    // Every keyword begins with a dot: other lines are settled at once.
+    if (indent == text.size() || text[indent] != '.')
+        return DIR_NONE;
+    for (const keyword_entry& entry : keyword_table) {
+        if (match_keyword(text, entry.keyword)) {
+            split_operands(text, indent + entry.keyword.size());
+            return entry.kind;
+        }
+    }
+    return DIR_NONE;
+}

@@ -1,0 +1,44 @@
+// Directive recognition: is the first word of a line one of the twelve
+// keywords, and if so, which indentation, condition instruction and
+// condition code does the line carry.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+enum directive_kind : int {
+    DIR_NONE = 0,
+    DIR_IF = 1,
+    DIR_ELSEIF = 2,
+    DIR_ELSE = 3,
+    DIR_ENDIF = 4,
+    DIR_LOOP_OPEN = 5,  // .WHILE .REPEAT .LOOP
+    DIR_BREAK = 6,
+    DIR_CNTNU = 7,
+    DIR_LOOP_CLOSE = 8, // .UNTIL .WEND .LEND
+};
+
+// A piece of the current line.  A line holds at most 254 characters, so
+// every piece fits.
+struct line_text {
+    char bytes[256];
+    std::size_t length = 0;
+
+    void assign(std::string_view piece);
+    std::string_view view() const { return {bytes, length}; }
+    bool empty() const { return length == 0; }
+};
+
+extern line_text indent_text;
+extern line_text condition_text;
+extern line_text condition_code;
+
+// True when, after any leading whitespace, the keyword's bytes come next and
+// are followed by whitespace.
+bool match_keyword(std::string_view text, std::string_view keyword);
+
+// Always rewrites `indent_text`; for a directive also `condition_text` and
+// `condition_code`.
+directive_kind classify_line(std::string_view text);
+
+void reset_line_texts();

@@ -1,0 +1,29 @@
+#include "driver/command_line.h"
+
+std::string command_line_text(int argc, char** argv)
+{
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+static bool separates_words(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view first_word(std::string_view command_text)
+{
+    std::string_view text = command_text.substr(0, command_text.find_first_of("\r\n"));
+    std::size_t start = 0;
+    while (start < text.size() && separates_words(text[start]))
+        ++start;
+    std::size_t end = start;
+    while (end < text.size() && !separates_words(text[end]))
+        ++end;
+    return text.substr(start, end - start);
+}

@@ -1,0 +1,49 @@
+#include "driver/diagnostics.h"
+
+#include "driver/decimal.h"
+#include "driver/line_loop.h"
+#include "driver/os_layer.h"
+#include "driver/text_sink.h"
+
+std::int64_t error_count;
+
+void report_error(std::string_view message)
+{
+    std::string text = "\r";
+    text += decimal_text(line_number).view();
+    text += ": ";
+    text += message;
+    text += '\n';
+    write_text(standard_error, text);
+    ++error_count;
+}
+
+void report_file_fault(std::string_view what, std::string_view name)
+{
+    std::string text = "\r";
+    text += what;
+    text += ' ';
+    text += name;
+    text += '\n';
+    write_text(standard_error, text);
+    ++error_count;
+}
+
+void fail_open(std::string_view name)
+{
+    std::string text = "Can't open ";
+    text += name;
+    write_text(standard_error, text);
+    os_end_process(1);
+}
+
+void show_usage()
+{
+    write_text(standard_error, "VARNO [file]\n\trewrites [file].A with structures expanded");
+    os_end_process(0);
+}
+
+int exit_status()
+{
+    return error_count > 255 ? 255 : static_cast<int>(error_count);
+}

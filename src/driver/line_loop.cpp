@@ -1,0 +1,44 @@
+#include "driver/line_loop.h"
+
+#include <string>
+
+#include "analysis/split_label.h"
+#include "driver/decimal.h"
+#include "driver/diagnostics.h"
+#include "driver/file_names.h"
+#include "driver/line_reader.h"
+#include "driver/text_sink.h"
+#include "expand/expand_line.h"
+
+std::int64_t line_number;
+
+static void show_progress()
+{
+    char text[32] = {'\r'};
+    decimal_text number(line_number);
+    number.view().copy(text + 1, number.length);
+    write_text(standard_error, {text, number.length + 1});
+}
+
+void process_line()
+{
+    ++line_number;
+    if (line_number % 20 == 0)
+        show_progress();
+    split_label();
+    expand_line(current_line());
+}
+
+void run_line_loop()
+{
+    bool read_fault_reported = false;
+    while (read_line()) {
+        if (source_file.read_failed && !read_fault_reported) {
+            report_file_fault("Can't read", source_name);
+            read_fault_reported = true;
+        }
+        process_line();
+    }
+    if (source_file.read_failed && !read_fault_reported)
+        report_file_fault("Can't read", source_name);
+}

@@ -1,0 +1,10 @@
+// The line loop: every line is counted, shown every twentieth time, has its
+// label split off and is then expanded.
+#pragma once
+
+#include <cstdint>
+
+extern std::int64_t line_number;
+
+void process_line();
+void run_line_loop();

@@ -1,0 +1,39 @@
+// The line reader: takes the source a character at a time (from large
+// blocks) and delivers one line at a time into `line_buffer`.
+//
+// A read stops after 254 characters taken (carriage returns count but are
+// not stored), after a line feed (stored), after a Control-Z (not stored),
+// or at the end of the source.  A read that stored nothing ends the input,
+// except one that stopped because it took 254 carriage returns: that one
+// delivers an empty line, so a long run of them cannot hide the rest.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+inline constexpr std::size_t max_line_length = 254;
+
+extern char line_buffer[max_line_length + 2];
+extern std::size_t line_length;
+
+inline std::string_view current_line()
+{
+    return {line_buffer, line_length};
+}
+
+struct source_stream {
+    int fd = -1;
+    const unsigned char* next = nullptr;
+    const unsigned char* end = nullptr;
+    bool exhausted = false;   // the end was reached or a read failed
+    bool read_failed = false;
+    unsigned char block[1 << 16];
+};
+
+extern source_stream source_file;
+
+void attach_source(int fd);
+void attach_source_bytes(std::string_view bytes); // reads from memory
+
+// Fills `line_buffer` with the next line; false when the input has ended.
+bool read_line();

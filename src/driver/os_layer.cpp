@@ -1,0 +1,94 @@
+#include "driver/os_layer.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void os_secure_standard_streams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // open() takes the lowest free descriptor, which is this one.
+        if (open("/dev/null", O_RDWR) != fd)
+            std::_Exit(1);
+    }
+}
+
+int os_open_source(const std::string& name)
+{
+    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+static bool same_file(int a, int b)
+{
+    struct stat first {}, second {};
+    if (fstat(a, &first) != 0 || fstat(b, &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+int os_create_output(const std::string& name, int source_fd)
+{
+    // Opened without O_TRUNC: the file is emptied only once it is known not
+    // to be the source under another name.
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (same_file(fd, source_fd) || fstat(fd, &info) != 0) {
+        close(fd);
+        return -1;
+    }
+    if (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+long os_read(int fd, void* into, std::size_t size)
+{
+    for (;;) {
+        ssize_t got = read(fd, into, size);
+        if (got >= 0)
+            return static_cast<long>(got);
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
+bool os_write_all(int fd, const void* bytes, std::size_t size)
+{
+    const char* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        ssize_t put = write(fd, next, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        next += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool os_close(int fd)
+{
+    return close(fd) == 0;
+}
+
+void os_end_process(int status)
+{
+    std::_Exit(status);
+}

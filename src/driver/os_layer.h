@@ -1,0 +1,31 @@
+// The operating-system services VARNO uses: opening, reading, writing and
+// closing files, and ending the process.  Everything else in the program
+// reaches the system only through these procedures.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Makes sure descriptors 0, 1 and 2 are open, so that a file opened later
+// can never land on the standard-error descriptor and receive diagnostics.
+void os_secure_standard_streams();
+
+// Opens an existing file for reading in binary mode; -1 when it cannot be
+// opened or names a directory.
+int os_open_source(const std::string& name);
+
+// Creates the file, or empties an existing one, for writing in binary mode;
+// -1 when that fails or when the name leads to the same file as
+// `source_fd` (emptying it would destroy the source).
+int os_create_output(const std::string& name, int source_fd);
+
+// Reads up to `size` bytes: the count read, 0 at the end of the file, -1 on
+// a failed read.
+long os_read(int fd, void* into, std::size_t size);
+
+// Writes every byte, or answers false.
+bool os_write_all(int fd, const void* bytes, std::size_t size);
+
+bool os_close(int fd);
+
+[[noreturn]] void os_end_process(int status);

@@ -1,0 +1,173 @@
+#include "expand/expand_line.h"
+
+#include "analysis/classify_line.h"
+#include "driver/decimal.h"
+#include "driver/diagnostics.h"
+#include "driver/text_sink.h"
+#include "expand/block_stack.h"
+#include "expand/jump_mnemonics.h"
+
+static void write(std::string_view text)
+{
+    write_text(output_file, text);
+}
+
+static void write_label_name(char prefix, std::int64_t number)
+{
+    const char name[2] = {'_', prefix};
+    write({name, 2});
+    write(decimal_text(number).view());
+}
+
+// "_f%d:\n" and its like: a label definition, always at column 0.
+static void define_label(char prefix, std::int64_t number)
+{
+    write_label_name(prefix, number);
+    write(":\n");
+}
+
+// "%s%s\n": the condition instruction under the directive's indentation.
+static void write_condition()
+{
+    write(indent_text.view());
+    write(condition_text.view());
+    write("\n");
+}
+
+// "%s%s\t_f%d\n": a jump to a generated label.
+static void write_jump(std::string_view mnemonic, char prefix, std::int64_t number)
+{
+    write(indent_text.view());
+    write(mnemonic);
+    write("\t");
+    write_label_name(prefix, number);
+    write("\n");
+}
+
+static void write_condition_if_any()
+{
+    if (!condition_text.empty())
+        write_condition();
+}
+
+static void expand_if()
+{
+    std::int64_t number = push_block(DIR_IF);
+    write_condition_if_any();
+    if (!condition_code.empty())
+        write_jump(inverted_jump(condition_code.view()), 'f', number);
+}
+
+// Ends the branch before: jumps to the end of the chain and defines the
+// pending false label; the next branch gets a false label of its own.
+static void start_next_branch()
+{
+    block& top = top_block();
+    write_jump("jmp", 'e', top.end_label);
+    define_label('f', top.false_label);
+    top.false_label = new_label_number();
+}
+
+static void expand_elseif()
+{
+    start_next_branch();
+    write_condition_if_any();
+    if (!condition_code.empty())
+        write_jump(inverted_jump(condition_code.view()), 'f', top_block().false_label);
+}
+
+static void expand_endif()
+{
+    define_label('f', top_block().false_label);
+    define_label('e', top_block().end_label);
+    pop_block();
+}
+
+static void expand_loop_open()
+{
+    std::int64_t number = push_block(DIR_LOOP_OPEN);
+    define_label('b', number);
+    write_condition_if_any();
+    if (!condition_code.empty())
+        write_jump(inverted_jump(condition_code.view()), 'f', number);
+}
+
+// .BREAK leaves the innermost loop and .CNTNU restarts it: when the
+// condition holds, or always when there is no code.
+static void expand_loop_exit(char prefix)
+{
+    std::int64_t number = block_at(innermost_loop()).false_label;
+    write_condition_if_any();
+    if (condition_code.empty())
+        write_jump("jmp", prefix, number);
+    else
+        write_jump(direct_jump(condition_code.view()), prefix, number);
+}
+
+static void expand_loop_close()
+{
+    std::int64_t number = top_block().false_label;
+    write_condition_if_any();
+    if (condition_code.empty())
+        write_jump("jmp", 'b', number);
+    else
+        write_jump(inverted_jump(condition_code.view()), 'b', number);
+    define_label('f', number);
+    pop_block();
+}
+
+// The message when the kind does not fit the open blocks, or empty.
+static std::string_view precondition_failure(directive_kind kind)
+{
+    switch (kind) {
+    case DIR_ELSEIF: return top_is(DIR_IF) ? "" : ".ELSEIF w/o .IF";
+    case DIR_ELSE: return top_is(DIR_IF) ? "" : ".ELSE w/o .IF";
+    case DIR_ENDIF: return top_is(DIR_IF) ? "" : ".ENDIF w/o .IF";
+    case DIR_BREAK: return innermost_loop() != -1 ? "" : ".BREAK w/ no .LOOP open";
+    case DIR_CNTNU: return innermost_loop() != -1 ? "" : ".CNTNU w/ no .LOOP open";
+    case DIR_LOOP_CLOSE: return top_is(DIR_LOOP_OPEN) ? "" : ".LEND w/ no .LOOP open";
+    default: return "";
+    }
+}
+
+static void expand_directive(directive_kind kind)
+{
+    switch (kind) {
+    case DIR_IF: expand_if(); break;
+    case DIR_ELSEIF: expand_elseif(); break;
+    case DIR_ELSE: start_next_branch(); break;
+    case DIR_ENDIF: expand_endif(); break;
+    case DIR_LOOP_OPEN: expand_loop_open(); break;
+    case DIR_BREAK: expand_loop_exit('f'); break;
+    case DIR_CNTNU: expand_loop_exit('b'); break;
+    case DIR_LOOP_CLOSE: expand_loop_close(); break;
+    case DIR_NONE: break;
+    }
+}
+
+// ";" and the line.  A directive line that lacks its line feed (the last
+// line of a file, a piece of a long line) gets one, so the expansion that
+// follows starts on a line of its own instead of inside the comment.
+static void write_echo(std::string_view line)
+{
+    write(";");
+    write(line);
+    if (!line.ends_with('\n'))
+        write("\n");
+}
+
+void expand_line(std::string_view line)
+{
+    directive_kind kind = classify_line(line);
+    if (kind == DIR_NONE) {
+        write(line);
+        return;
+    }
+    write_echo(line);
+    std::string_view failure = precondition_failure(kind);
+    if (!failure.empty()) {
+        report_error(failure);
+        return;
+    }
+    expand_directive(kind);
+}
