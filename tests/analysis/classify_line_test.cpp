@@ -1,0 +1,112 @@
+#include "analysis/classify_line.h"
+
+#include <gtest/gtest.h>
+
+struct classify_case {
+    std::string text;
+    directive_kind kind;
+    std::string indent;
+    std::string condition;
+    std::string code;
+};
+
+static void expect_classified(const classify_case& c)
+{
+    EXPECT_EQ(classify_line(c.text), c.kind) << c.text;
+    EXPECT_EQ(indent_text.view(), c.indent) << c.text;
+    EXPECT_EQ(condition_text.view(), c.condition) << c.text;
+    EXPECT_EQ(condition_code.view(), c.code) << c.text;
+}
+
+TEST(ClassifyLine, CutsDirectiveLinesIntoTheirPieces)
+{
+    const classify_case cases[] = {
+        {"\t.IF <cmp ax,'<'>,E ; note\n", DIR_IF, "\t", "cmp ax,'<'", "E"},
+        {".WHILE <test al,1>,NZ\n", DIR_LOOP_OPEN, "", "test al,1", "NZ"},
+        {"\t\t.WHILE\tdec cx,NZ\n", DIR_LOOP_OPEN, "\t\t", "dec cx", "NZ"},
+        {".WHILE <cmp byte ptr [si],0>,NE ; scan\n", DIR_LOOP_OPEN, "", "cmp byte ptr [si],0", "NE"},
+        {"  .ENDIF\n", DIR_ENDIF, "  ", "", ""},
+        {"\t.BREAK\n", DIR_BREAK, "\t", "", ""},
+        {".BREAK ,C\n", DIR_BREAK, "", "", "C"},
+        {".ELSE ;x\n", DIR_ELSE, "", "", ""},
+        {".IF or_something\n", DIR_IF, "", "or_something\n", ""},
+        {".IF cmp ax,bx ,E\n", DIR_IF, "", "cmp ax", "bx"},
+        {".IF , E\n", DIR_IF, "", "", ""},
+        {".IF <cmp al,1> ; see,E\n", DIR_IF, "", "cmp al,1", "E"},
+        {".IF <cmp ax,bx\n", DIR_IF, "", "cmp ax,bx\n", ""},
+        {".IF <a>b>,E\n", DIR_IF, "", "a", "E"},
+        // every keyword, with its kind
+        {".ELSEIF <x>,Z\n", DIR_ELSEIF, "", "x", "Z"},
+        {".REPEAT\n", DIR_LOOP_OPEN, "", "", ""},
+        {".LOOP\n", DIR_LOOP_OPEN, "", "", ""},
+        {".CNTNU <y>,C\n", DIR_CNTNU, "", "y", "C"},
+        {".UNTIL <cmp al,0>,E\n", DIR_LOOP_CLOSE, "", "cmp al,0", "E"},
+        {".WEND\n", DIR_LOOP_CLOSE, "", "", ""},
+        {".LEND dec cx,NZ\n", DIR_LOOP_CLOSE, "", "dec cx", "NZ"},
+        // quotes of both kinds, doubled quotes, and a quote with no partner
+        {".IF <cmp al,'>'>,E\n", DIR_IF, "", "cmp al,'>'", "E"},
+        {".IF <cmp al,\">\">,E\n", DIR_IF, "", "cmp al,\">\"", "E"},
+        {".IF <mov al,'it''s'>,Z\n", DIR_IF, "", "mov al,'it''s'", "Z"},
+        {".IF <cmp al,\"'\">,E\n", DIR_IF, "", "cmp al,\"'\"", "E"},
+        {".IF cmp al,',',E\n", DIR_IF, "", "cmp al", ""},
+        {".IF mov al,',' x,E\n", DIR_IF, "", "mov al", ""},
+        {".IF 'a,b',NZ\n", DIR_IF, "", "'a,b'", "NZ"},
+        {".IF <cmp al,'x>,E\n", DIR_IF, "", "cmp al,'x>,E\n", ""},
+        {".IF 'abc,E\n", DIR_IF, "", "'abc,E\n", ""},
+        // operands that yield empty pieces, trimmed nothing
+        {".IF ,Z\n", DIR_IF, "", "", "Z"},
+        {".IF <>,Z\n", DIR_IF, "", "", "Z"},
+        {".IF < cmp ax,bx >,E\n", DIR_IF, "", " cmp ax,bx ", "E"},
+        {".IF dec cx ,NZ\n", DIR_IF, "", "dec cx ", "NZ"},
+        {".IF dec cx ; a\n", DIR_IF, "", "dec cx ; a\n", ""},
+        {".IF <x>junk,E\n", DIR_IF, "", "x", "E"},
+        {".IF <x>,NZ1\n", DIR_IF, "", "x", "NZ"},
+        {".IF <x>,\xc5Z\n", DIR_IF, "", "x", ""},
+        {".IF <x>,nc\n", DIR_IF, "", "x", "nc"},
+        {".IF <x>,E", DIR_IF, "", "x", "E"},
+        {".ENDIF \n", DIR_ENDIF, "", "", ""},
+        {".ENDIF\r", DIR_ENDIF, "", "", ""},
+    };
+    for (const classify_case& c : cases)
+        expect_classified(c);
+}
+
+TEST(ClassifyLine, LinesThatAreNoDirectiveKeepTheLastPieces)
+{
+    classify_line("\t.IF <cmp ax,1>,NE\n");
+    const classify_case cases[] = {
+        {".if <x>,E\n", DIR_NONE, "", "cmp ax,1", "NE"},
+        {".ELSE;x\n", DIR_NONE, "", "cmp ax,1", "NE"},
+        {"  .ENDIF", DIR_NONE, "  ", "cmp ax,1", "NE"},
+        {".IFX <a>,E\n", DIR_NONE, "", "cmp ax,1", "NE"},
+        {"\f.IF <x>,E\n", DIR_NONE, "", "cmp ax,1", "NE"},
+        {"\v.IF <x>,E\n", DIR_NONE, "", "cmp ax,1", "NE"},
+        {"mov ax,bx .IF\n", DIR_NONE, "", "cmp ax,1", "NE"},
+        {"\n", DIR_NONE, "\n", "cmp ax,1", "NE"},
+        {" \t\n", DIR_NONE, " \t\n", "cmp ax,1", "NE"},
+        {"", DIR_NONE, "", "cmp ax,1", "NE"},
+        {".", DIR_NONE, "", "cmp ax,1", "NE"},
+        {".Endif\n", DIR_NONE, "", "cmp ax,1", "NE"},
+        {std::string(".IF\0 <x>,E\n", 11), DIR_NONE, "", "cmp ax,1", "NE"},
+    };
+    for (const classify_case& c : cases)
+        expect_classified(c);
+}
+
+TEST(ClassifyLine, NulBytesAreOrdinaryCharacters)
+{
+    expect_classified({std::string(".IF <a\0,b>,E\n", 13), DIR_IF, "", std::string("a\0,b", 4), "E"});
+    expect_classified({std::string(".IF a\0b,Z\0\n", 12), DIR_IF, "", std::string("a\0b", 3), "Z"});
+}
+
+TEST(MatchKeyword, NeedsTheKeywordThenWhitespace)
+{
+    EXPECT_TRUE(match_keyword(" \t.IF x", ".IF"));
+    EXPECT_TRUE(match_keyword(".IF\n", ".IF"));
+    EXPECT_FALSE(match_keyword(".IF", ".IF"));
+    EXPECT_FALSE(match_keyword(".IF;", ".IF"));
+    EXPECT_FALSE(match_keyword(".ELSEIF x", ".ELSE"));
+    EXPECT_FALSE(match_keyword(".I", ".IF"));
+    EXPECT_FALSE(match_keyword(".if x", ".IF"));
+    EXPECT_FALSE(match_keyword("\f.IF x", ".IF"));
+}

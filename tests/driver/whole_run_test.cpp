@@ -1,0 +1,209 @@
+// Whole runs of the real executable: command line, files, standard error
+// and exit status.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "support/run_varno.h"
+
+namespace fs = std::filesystem;
+
+static const std::string erase = "\r             \r";
+
+TEST(WholeRun, NoWordShowsUsageAndOpensNothing)
+{
+    for (const std::vector<std::string>& arguments : {std::vector<std::string> {}, {" ", "\t"}}) {
+        scratch_directory scratch;
+        varno_run run = run_varno(scratch, arguments);
+        EXPECT_EQ(run.errors, "VARNO [file]\r\n\trewrites [file].A with structures expanded");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(fs::is_empty(scratch.path));
+    }
+}
+
+TEST(WholeRun, MissingSourceLeavesOutputAlone)
+{
+    scratch_directory scratch;
+    scratch.write("prog.ASM", "old output");
+    varno_run run = run_varno(scratch, {"prog"});
+    EXPECT_EQ(run.errors, "Can't open prog.A");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(scratch.read("prog.ASM"), "old output");
+}
+
+TEST(WholeRun, EmptySourceGivesEmptyOutput)
+{
+    scratch_directory scratch;
+    scratch.write("e.A", "");
+    scratch.write("e.ASM", "longer old contents");
+    varno_run run = run_varno(scratch, {"e"});
+    EXPECT_EQ(run.errors, erase);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(scratch.exists("e.ASM"));
+    EXPECT_EQ(scratch.read("e.ASM"), "");
+}
+
+TEST(WholeRun, ProgressEveryTwentiethLine)
+{
+    const std::pair<int, std::string> cases[] = {{19, ""}, {20, "\r20"}, {45, "\r20\r40"}};
+    for (const auto& [count, progress] : cases) {
+        scratch_directory scratch;
+        std::string source;
+        for (int i = 0; i < count; ++i)
+            source += "\tnop\n";
+        scratch.write("p.A", source);
+        varno_run run = run_varno(scratch, {"p"});
+        EXPECT_EQ(run.errors, progress + erase) << count;
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+TEST(WholeRun, OnlyTheFirstWordNamesTheFiles)
+{
+    struct naming_case {
+        std::vector<std::string> arguments;
+        std::string base;
+    };
+    const naming_case cases[] = {
+        {{"first", "second"}, "first"},
+        {{"  \tlead"}, "lead"},
+        {{"two words"}, "two"},
+        {{"prog.x"}, "prog.x"},
+        {{"\"q'"}, "\"q'"},
+        {{"MiXed"}, "MiXed"},
+        {{std::string(120, 'n')}, std::string(120, 'n')},
+    };
+    for (const naming_case& c : cases) {
+        scratch_directory scratch;
+        scratch.write(c.base + ".A", "x\n");
+        varno_run run = run_varno(scratch, c.arguments);
+        EXPECT_EQ(run.status, 0) << c.base;
+        EXPECT_EQ(scratch.read(c.base + ".ASM"), "x\r\n") << c.base;
+    }
+}
+
+TEST(WholeRun, RoadOfOneLine)
+{
+    scratch_directory scratch;
+    scratch.write("r.A", "lbl:\t.IF\t<cmp ax,bx>,E\n\t.ENDIF\n");
+    varno_run run = run_varno(scratch, {"r"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(scratch.read("r.ASM"),
+              "lbl:\r\n;\t.IF\t<cmp ax,bx>,E\r\n\tcmp ax,bx\r\n\tjne\t_f1\r\n;\t.ENDIF\r\n_f1:\r\n_e1:\r\n");
+}
+
+TEST(WholeRun, LineNumbersPast32767AreTrue)
+{
+    scratch_directory scratch;
+    scratch.write("big.A", std::string(40000, '\n') + ".ENDIF\n");
+    varno_run run = run_varno(scratch, {"big"});
+    EXPECT_TRUE(run.errors.ends_with("\r40000\r40001: .ENDIF w/o .IF\r\n" + erase));
+    EXPECT_NE(run.errors.find("\r32760\r32780"), std::string::npos);
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(WholeRun, StatusIsTheDiagnosticCountCappedAt255)
+{
+    for (auto [count, status] : {std::pair {3, 3}, {256, 255}}) {
+        scratch_directory scratch;
+        std::string source;
+        for (int i = 0; i < count; ++i)
+            source += ".WEND\n";
+        scratch.write("d.A", source);
+        EXPECT_EQ(run_varno(scratch, {"d"}).status, status) << count;
+    }
+}
+
+TEST(WholeRun, SourceThatIsADirectoryCannotBeOpened)
+{
+    scratch_directory scratch;
+    fs::create_directory(scratch / "dir.A");
+    varno_run run = run_varno(scratch, {"dir"});
+    EXPECT_EQ(run.errors, "Can't open dir.A");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(scratch.exists("dir.ASM"));
+}
+
+TEST(WholeRun, OutputThatCannotBeCreated)
+{
+    scratch_directory directory_case;
+    directory_case.write("o.A", "x\n");
+    fs::create_directory(directory_case / "o.ASM");
+    varno_run run = run_varno(directory_case, {"o"});
+    EXPECT_EQ(run.errors, "Can't open o.ASM");
+    EXPECT_EQ(run.status, 1);
+
+    scratch_directory missing_folder_case;
+    missing_folder_case.write("o.A", "x\n");
+    fs::create_symlink("no/such/folder/o.ASM", missing_folder_case / "o.ASM");
+    run = run_varno(missing_folder_case, {"o"});
+    EXPECT_EQ(run.errors, "Can't open o.ASM");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(WholeRun, OutputLinkedToTheSourceIsRefusedBeforeEmptying)
+{
+    const std::string source = "\t.IF ,Z\n\t.ENDIF\n";
+    for (bool hard : {false, true}) {
+        scratch_directory scratch;
+        scratch.write("s.A", source);
+        if (hard)
+            fs::create_hard_link(scratch / "s.A", scratch / "s.ASM");
+        else
+            fs::create_symlink("s.A", scratch / "s.ASM");
+        varno_run run = run_varno(scratch, {"s"});
+        EXPECT_EQ(run.errors, "Can't open s.ASM") << hard;
+        EXPECT_EQ(run.status, 1) << hard;
+        EXPECT_EQ(scratch.read("s.A"), source) << hard;
+    }
+}
+
+TEST(WholeRun, FailedWriteIsReportedOnceAfterTheErase)
+{
+    scratch_directory scratch;
+    std::string source;
+    for (int i = 0; i < 30000; ++i)
+        source += "\tmov ax,bx\n";
+    scratch.write("full.A", source + ".ENDIF\n");
+    fs::create_symlink("/dev/full", scratch / "full.ASM");
+    varno_run run = run_varno(scratch, {"full"});
+    EXPECT_TRUE(run.errors.ends_with(": .ENDIF w/o .IF\r\n" + erase + "\rCan't write full.ASM\r\n")) << run.errors;
+    EXPECT_EQ(run.status, 2);
+}
+
+TEST(WholeRun, FailedReadIsReportedAndEndsTheInput)
+{
+    scratch_directory scratch;
+    // Reading this file from offset 0 fails in every process.
+    fs::create_symlink("/proc/self/mem", scratch / "mem.A");
+    varno_run run = run_varno(scratch, {"mem"});
+    EXPECT_EQ(run.errors, "\rCan't read mem.A\r\n" + erase);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(scratch.read("mem.ASM"), "");
+}
+
+TEST(WholeRun, NulBytesAndCarriageReturnRunsLoseNothing)
+{
+    scratch_directory scratch;
+    const std::string with_nul("a\0b:\0\n", 6);
+    scratch.write("n.A", with_nul + std::string(300, '\r') + ".ENDIF\n");
+    varno_run run = run_varno(scratch, {"n"});
+    EXPECT_EQ(scratch.read("n.ASM"), std::string("a\0b:\0\r\n;.ENDIF\r\n", 16));
+    // The 254 carriage returns make line 2, empty; the rest joins line 3.
+    EXPECT_EQ(run.errors, "\r3: .ENDIF w/o .IF\r\n" + erase);
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(WholeRun, ClosedStandardErrorChangesNeitherOutputNorStatus)
+{
+    scratch_directory scratch;
+    std::string source;
+    for (int i = 0; i < 50; ++i)
+        source += "x\n";
+    scratch.write("c.A", source + ".ELSE\n");
+    varno_run run = run_varno(scratch, {"c"}, "2>&-");
+    EXPECT_EQ(run.status, 1);
+    std::string expected;
+    for (int i = 0; i < 50; ++i)
+        expected += "x\r\n";
+    EXPECT_EQ(scratch.read("c.ASM"), expected + ";.ELSE\r\n");
+}

@@ -1,0 +1,17 @@
+#include "support/pipeline.h"
+
+#include "driver/line_reader.h"
+#include "driver/process_source.h"
+#include "driver/text_sink.h"
+
+pipeline_result run_pipeline(const std::string& source)
+{
+    pipeline_result result;
+    reset_run_state();
+    attach_source_bytes(source);
+    capture_sink(output_file, &result.output, true);
+    capture_sink(standard_error, &result.errors, false);
+    result.status = process_source();
+    attach_sink(standard_error, 2, false);
+    return result;
+}
