@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds varno and runs it on the shipped example, showing source and result.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake -S . -B build/try -DCMAKE_BUILD_TYPE=Release -DVARNO_BUILD_TESTS=OFF >/dev/null
+cmake --build build/try -j "$(nproc)" >/dev/null
+
+work=build/try/example
+mkdir -p "$work"
+cp examples/vowels.A "$work/"
+status=0
+(cd "$work" && ../varno vowels) || status=$?
+echo "== examples/vowels.A"
+cat examples/vowels.A
+echo "== $work/vowels.ASM (CR LF line ends)"
+tr -d '\r' <"$work/vowels.ASM"
+echo "== exit status $status"
