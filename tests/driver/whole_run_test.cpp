@@ -9,6 +9,14 @@ namespace fs = std::filesystem;
 
 static const std::string erase = "\r             \r";
 
+static std::string repeated(const std::string& line, int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += line;
+    return lines;
+}
+
 TEST(WholeRun, NoWordShowsUsageAndOpensNothing)
 {
     for (const std::vector<std::string>& arguments : {std::vector<std::string> {}, {" ", "\t"}}) {
@@ -47,10 +55,7 @@ TEST(WholeRun, ProgressEveryTwentiethLine)
     const std::pair<int, std::string> cases[] = {{19, ""}, {20, "\r20"}, {45, "\r20\r40"}};
     for (const auto& [count, progress] : cases) {
         scratch_directory scratch;
-        std::string source;
-        for (int i = 0; i < count; ++i)
-            source += "\tnop\n";
-        scratch.write("p.A", source);
+        scratch.write("p.A", repeated("\tnop\n", count));
         varno_run run = run_varno(scratch, {"p"});
         EXPECT_EQ(run.errors, progress + erase) << count;
         EXPECT_EQ(run.status, 0);
@@ -105,10 +110,7 @@ TEST(WholeRun, StatusIsTheDiagnosticCountCappedAt255)
 {
     for (auto [count, status] : {std::pair {3, 3}, {256, 255}}) {
         scratch_directory scratch;
-        std::string source;
-        for (int i = 0; i < count; ++i)
-            source += ".WEND\n";
-        scratch.write("d.A", source);
+        scratch.write("d.A", repeated(".WEND\n", count));
         EXPECT_EQ(run_varno(scratch, {"d"}).status, status) << count;
     }
 }
@@ -160,10 +162,7 @@ TEST(WholeRun, OutputLinkedToTheSourceIsRefusedBeforeEmptying)
 TEST(WholeRun, FailedWriteIsReportedOnceAfterTheErase)
 {
     scratch_directory scratch;
-    std::string source;
-    for (int i = 0; i < 30000; ++i)
-        source += "\tmov ax,bx\n";
-    scratch.write("full.A", source + ".ENDIF\n");
+    scratch.write("full.A", repeated("\tmov ax,bx\n", 30000) + ".ENDIF\n");
     fs::create_symlink("/dev/full", scratch / "full.ASM");
     varno_run run = run_varno(scratch, {"full"});
     EXPECT_TRUE(run.errors.ends_with(": .ENDIF w/o .IF\r\n" + erase + "\rCan't write full.ASM\r\n")) << run.errors;
@@ -196,14 +195,8 @@ TEST(WholeRun, NulBytesAndCarriageReturnRunsLoseNothing)
 TEST(WholeRun, ClosedStandardErrorChangesNeitherOutputNorStatus)
 {
     scratch_directory scratch;
-    std::string source;
-    for (int i = 0; i < 50; ++i)
-        source += "x\n";
-    scratch.write("c.A", source + ".ELSE\n");
+    scratch.write("c.A", repeated("x\n", 50) + ".ELSE\n");
     varno_run run = run_varno(scratch, {"c"}, "2>&-");
     EXPECT_EQ(run.status, 1);
-    std::string expected;
-    for (int i = 0; i < 50; ++i)
-        expected += "x\r\n";
-    EXPECT_EQ(scratch.read("c.ASM"), expected + ";.ELSE\r\n");
+    EXPECT_EQ(scratch.read("c.ASM"), repeated("x\r\n", 50) + ";.ELSE\r\n");
 }
