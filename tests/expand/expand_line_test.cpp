@@ -104,6 +104,15 @@ TEST(ExpandLine, DirectivesThatDoNotFitAreEchoedAndReported)
     }
 }
 
+TEST(ExpandLine, DiagnosticsComeInTheOrderOfTheirLines)
+{
+    pipeline_result run = run_pipeline(".ENDIF\n\tnop\n.ELSE\n.BREAK\n");
+    EXPECT_EQ(run.errors, "\r1: .ENDIF w/o .IF\r\n\r3: .ELSE w/o .IF\r\n\r4: .BREAK w/ no .LOOP open\r\n"
+                          "\r             \r");
+    EXPECT_EQ(run.output, ";.ENDIF\r\n\tnop\r\n;.ELSE\r\n;.BREAK\r\n");
+    EXPECT_EQ(run.status, 3);
+}
+
 TEST(ExpandLine, FailedDirectiveWritesOnlyItsEchoAndChangesNoState)
 {
     pipeline_result run = run_pipeline(".WHILE\n.IF ,Z\n\t.WEND ; c\n.ENDIF\n.WEND\n");
