@@ -1,0 +1,164 @@
+#include "emulator.h"
+
+#include <unicorn/unicorn.h>
+
+#include <sstream>
+
+namespace {
+
+constexpr std::uint16_t program_segment = 0x1000;
+constexpr std::uint64_t segment_base = std::uint64_t{program_segment} << 4;
+constexpr std::size_t segment_size = 0x10000;
+constexpr std::uint16_t load_offset = 0x100;
+constexpr std::uint8_t hlt_opcode = 0xF4;
+
+struct session {
+    std::uint64_t instruction_limit = 0;
+    std::uint64_t instructions = 0;
+    bool finished = false;  // reached hlt or a DOS exit
+    std::string failure;
+    std::string output;
+    std::optional<int> exit_code;
+};
+
+std::uint16_t read_register(uc_engine* uc, int id)
+{
+    std::uint16_t value = 0;
+    uc_reg_read(uc, id, &value);
+    return value;
+}
+
+std::string hex(std::uint64_t value)
+{
+    std::ostringstream text;
+    text << "0x" << std::hex << value;
+    return text.str();
+}
+
+void stop_with_failure(uc_engine* uc, session& s, const std::string& why)
+{
+    s.failure = why;
+    uc_emu_stop(uc);
+}
+
+void on_instruction(uc_engine* uc, std::uint64_t address, std::uint32_t, void* data)
+{
+    session& s = *static_cast<session*>(data);
+    std::uint8_t opcode = 0;
+    uc_mem_read(uc, address, &opcode, 1);
+    if (opcode == hlt_opcode) {
+        s.finished = true;
+        uc_emu_stop(uc);
+        return;
+    }
+    if (++s.instructions > s.instruction_limit)
+        stop_with_failure(uc, s, "no hlt after " + std::to_string(s.instruction_limit) +
+                                     " instructions (endless loop?) at ip " + hex(address - segment_base));
+}
+
+void write_dollar_text(uc_engine* uc, session& s)
+{
+    std::uint16_t offset = read_register(uc, UC_X86_REG_DX);
+    for (std::size_t taken = 0; taken < segment_size; ++taken, ++offset) {
+        char c = 0;
+        uc_mem_read(uc, segment_base + offset, &c, 1);
+        if (c == '$')
+            return;
+        s.output += c;
+    }
+    stop_with_failure(uc, s, "int 21h, ah=09h: no \"$\" ends the text");
+}
+
+void on_dos_call(uc_engine* uc, session& s)
+{
+    std::uint16_t ax = read_register(uc, UC_X86_REG_AX);
+    switch (ax >> 8) {
+    case 0x02: s.output += static_cast<char>(read_register(uc, UC_X86_REG_DX) & 0xFF); break;
+    case 0x09: write_dollar_text(uc, s); break;
+    case 0x4C:
+        s.exit_code = ax & 0xFF;
+        s.finished = true;
+        uc_emu_stop(uc);
+        break;
+    default: stop_with_failure(uc, s, "int 21h with unsupported ah=" + hex(ax >> 8));
+    }
+}
+
+void on_interrupt(uc_engine* uc, std::uint32_t number, void* data)
+{
+    session& s = *static_cast<session*>(data);
+    if (number == 0x21) {
+        on_dos_call(uc, s);
+    } else if (number == 0x20) {
+        s.finished = true;
+        uc_emu_stop(uc);
+    } else {
+        stop_with_failure(uc, s, "unexpected interrupt " + hex(number) + " at ip " +
+                                     hex(read_register(uc, UC_X86_REG_IP)));
+    }
+}
+
+void set_up_registers(uc_engine* uc)
+{
+    for (int id : {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS})
+        uc_reg_write(uc, id, &program_segment);
+    std::uint16_t stack_top = 0xFFFE;
+    uc_reg_write(uc, UC_X86_REG_SP, &stack_top);
+}
+
+machine_state final_state(uc_engine* uc, const session& s)
+{
+    machine_state state;
+    const std::pair<const char*, int> names[] = {
+        {"ax", UC_X86_REG_AX}, {"bx", UC_X86_REG_BX}, {"cx", UC_X86_REG_CX}, {"dx", UC_X86_REG_DX},
+        {"si", UC_X86_REG_SI}, {"di", UC_X86_REG_DI}, {"bp", UC_X86_REG_BP}, {"sp", UC_X86_REG_SP},
+        {"ip", UC_X86_REG_IP}, {"flags", UC_X86_REG_FLAGS}};
+    for (const auto& [name, id] : names)
+        state.registers[name] = read_register(uc, id);
+    state.memory.resize(segment_size);
+    uc_mem_read(uc, segment_base, state.memory.data(), segment_size);
+    state.output = s.output;
+    state.exit_code = s.exit_code;
+    state.instructions = s.instructions;
+    return state;
+}
+
+std::string start_failure(uc_err fault, const char* what)
+{
+    return std::string("emulator: ") + what + ": " + uc_strerror(fault);
+}
+
+}  // namespace
+
+run_result run_com_image(const std::vector<std::uint8_t>& image, std::uint64_t instruction_limit)
+{
+    if (image.empty() || image.size() > segment_size - load_offset - 2)
+        return {"the binary is empty or does not fit in the segment (" + std::to_string(image.size()) + " bytes)", {}};
+    uc_engine* uc = nullptr;
+    if (uc_err fault = uc_open(UC_ARCH_X86, UC_MODE_16, &uc); fault != UC_ERR_OK)
+        return {start_failure(fault, "open"), {}};
+    session s;
+    s.instruction_limit = instruction_limit;
+    uc_hook code_hook = 0;
+    uc_hook interrupt_hook = 0;
+    uc_err fault = uc_mem_map(uc, segment_base, segment_size, UC_PROT_ALL);
+    if (fault == UC_ERR_OK)
+        fault = uc_mem_write(uc, segment_base + load_offset, image.data(), image.size());
+    if (fault == UC_ERR_OK)
+        fault = uc_hook_add(uc, &code_hook, UC_HOOK_CODE, reinterpret_cast<void*>(on_instruction), &s, 1, 0);
+    if (fault == UC_ERR_OK)
+        fault = uc_hook_add(uc, &interrupt_hook, UC_HOOK_INTR, reinterpret_cast<void*>(on_interrupt), &s, 1, 0);
+    if (fault != UC_ERR_OK) {
+        uc_close(uc);
+        return {start_failure(fault, "set-up"), {}};
+    }
+    set_up_registers(uc);
+    fault = uc_emu_start(uc, segment_base + load_offset, 0, 0, 0);
+    run_result result{s.failure, final_state(uc, s)};
+    if (fault != UC_ERR_OK)
+        result.failure = "emulator error at ip " + hex(result.state.registers["ip"]) + ": " + uc_strerror(fault);
+    else if (result.failure.empty() && !s.finished)
+        result.failure = "the run stopped without reaching hlt, at ip " + hex(result.state.registers["ip"]);
+    uc_close(uc);
+    return result;
+}
