@@ -123,9 +123,31 @@ machine_state final_state(uc_engine* uc, const session& s)
     return state;
 }
 
-std::string start_failure(uc_err fault, const char* what)
+// Maps the segment, loads the image and installs the hooks.
+uc_err prepare(uc_engine* uc, const std::vector<std::uint8_t>& image, session& s)
 {
-    return std::string("emulator: ") + what + ": " + uc_strerror(fault);
+    uc_hook code_hook = 0;
+    uc_hook interrupt_hook = 0;
+    uc_err fault = uc_mem_map(uc, segment_base, segment_size, UC_PROT_ALL);
+    if (fault == UC_ERR_OK)
+        fault = uc_mem_write(uc, segment_base + load_offset, image.data(), image.size());
+    if (fault == UC_ERR_OK)
+        fault = uc_hook_add(uc, &code_hook, UC_HOOK_CODE, reinterpret_cast<void*>(on_instruction), &s, 1, 0);
+    if (fault == UC_ERR_OK)
+        fault = uc_hook_add(uc, &interrupt_hook, UC_HOOK_INTR, reinterpret_cast<void*>(on_interrupt), &s, 1, 0);
+    if (fault == UC_ERR_OK)
+        set_up_registers(uc);
+    return fault;
+}
+
+// How the run ended, once the emulator has returned `fault`.
+std::string end_of_run(uc_err fault, const session& s, std::uint16_t ip)
+{
+    if (fault != UC_ERR_OK)
+        return "emulator error at ip " + hex(ip) + ": " + uc_strerror(fault);
+    if (s.failure.empty() && !s.finished)
+        return "the run stopped without reaching hlt, at ip " + hex(ip);
+    return s.failure;
 }
 
 }  // namespace
@@ -136,29 +158,15 @@ run_result run_com_image(const std::vector<std::uint8_t>& image, std::uint64_t i
         return {"the binary is empty or does not fit in the segment (" + std::to_string(image.size()) + " bytes)", {}};
     uc_engine* uc = nullptr;
     if (uc_err fault = uc_open(UC_ARCH_X86, UC_MODE_16, &uc); fault != UC_ERR_OK)
-        return {start_failure(fault, "open"), {}};
+        return {std::string("emulator: cannot start: ") + uc_strerror(fault), {}};
     session s;
     s.instruction_limit = instruction_limit;
-    uc_hook code_hook = 0;
-    uc_hook interrupt_hook = 0;
-    uc_err fault = uc_mem_map(uc, segment_base, segment_size, UC_PROT_ALL);
-    if (fault == UC_ERR_OK)
-        fault = uc_mem_write(uc, segment_base + load_offset, image.data(), image.size());
-    if (fault == UC_ERR_OK)
-        fault = uc_hook_add(uc, &code_hook, UC_HOOK_CODE, reinterpret_cast<void*>(on_instruction), &s, 1, 0);
-    if (fault == UC_ERR_OK)
-        fault = uc_hook_add(uc, &interrupt_hook, UC_HOOK_INTR, reinterpret_cast<void*>(on_interrupt), &s, 1, 0);
-    if (fault != UC_ERR_OK) {
+    if (uc_err fault = prepare(uc, image, s); fault != UC_ERR_OK) {
         uc_close(uc);
-        return {start_failure(fault, "set-up"), {}};
+        return {std::string("emulator: cannot set up the machine: ") + uc_strerror(fault), {}};
     }
-    set_up_registers(uc);
-    fault = uc_emu_start(uc, segment_base + load_offset, 0, 0, 0);
-    run_result result{s.failure, final_state(uc, s)};
-    if (fault != UC_ERR_OK)
-        result.failure = "emulator error at ip " + hex(result.state.registers["ip"]) + ": " + uc_strerror(fault);
-    else if (result.failure.empty() && !s.finished)
-        result.failure = "the run stopped without reaching hlt, at ip " + hex(result.state.registers["ip"]);
+    uc_err fault = uc_emu_start(uc, segment_base + load_offset, 0, 0, 0);
+    machine_state state = final_state(uc, s);
     uc_close(uc);
-    return result;
+    return {end_of_run(fault, s, state.registers.at("ip")), state};
 }
