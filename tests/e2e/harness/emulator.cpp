@@ -2,6 +2,7 @@
 
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -41,11 +42,41 @@ void stop_with_failure(uc_engine* uc, session& s, const std::string& why)
     uc_emu_stop(uc);
 }
 
-void on_instruction(uc_engine* uc, std::uint64_t address, std::uint32_t, void* data)
+bool is_8086_prefix(std::uint8_t byte)
+{
+    return byte == 0x26 || byte == 0x2E || byte == 0x36 || byte == 0x3E || byte == 0xF0 || byte == 0xF2 ||
+           byte == 0xF3;
+}
+
+// The emulated CPU knows every later x86 instruction too; these opcodes
+// came after the 8086 (two-byte opcodes, 0x60-0x6F, shifts by an
+// immediate, enter and leave), and fasm, unlike nasm, does not refuse them.
+bool came_after_8086(std::uint8_t opcode)
+{
+    return opcode == 0x0F || (opcode >= 0x60 && opcode <= 0x6F) || opcode == 0xC0 || opcode == 0xC1 ||
+           opcode == 0xC8 || opcode == 0xC9;
+}
+
+// The opcode byte of the instruction at `address`, past its prefixes.
+std::uint8_t opcode_at(uc_engine* uc, std::uint64_t address, std::uint32_t size)
+{
+    std::uint8_t bytes[16] = {};
+    uc_mem_read(uc, address, bytes, std::min<std::uint32_t>(size == 0 ? 1 : size, sizeof bytes));
+    std::size_t at = 0;
+    while (at + 1 < size && at + 1 < sizeof bytes && is_8086_prefix(bytes[at]))
+        ++at;
+    return bytes[at];
+}
+
+void on_instruction(uc_engine* uc, std::uint64_t address, std::uint32_t size, void* data)
 {
     session& s = *static_cast<session*>(data);
-    std::uint8_t opcode = 0;
-    uc_mem_read(uc, address, &opcode, 1);
+    std::uint8_t opcode = opcode_at(uc, address, size);
+    if (came_after_8086(opcode)) {
+        stop_with_failure(uc, s, "opcode " + hex(opcode) + " at ip " + hex(address - segment_base) +
+                                     " is not an 8086 instruction");
+        return;
+    }
     if (opcode == hlt_opcode) {
         s.finished = true;
         uc_emu_stop(uc);

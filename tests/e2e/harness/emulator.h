@@ -4,8 +4,8 @@
 // executes), at int 20h, or at int 21h with ah=4Ch; int 21h also serves
 // ah=02h (write dl) and ah=09h (write the text at ds:dx up to "$"), so that
 // a real DOS program can run unchanged.  Anything else ends the run as a
-// failure: an emulator error, another interrupt, or more instructions than
-// the limit allows.
+// failure: an emulator error, an instruction the 8086 did not have, another
+// interrupt, or more instructions than the limit allows.
 #pragma once
 
 #include <cstdint>
