@@ -8,11 +8,12 @@ cmake --build build/try -j "$(nproc)" >/dev/null
 
 work=build/try/example
 mkdir -p "$work"
-cp examples/vowels.A "$work/"
+cp examples/classify.A "$work/"
+echo "== examples/classify.A"
+cat examples/classify.A
+echo "== varno classify"
 status=0
-(cd "$work" && ../varno vowels) || status=$?
-echo "== examples/vowels.A"
-cat examples/vowels.A
-echo "== $work/vowels.ASM (CR LF line ends)"
-tr -d '\r' <"$work/vowels.ASM"
-echo "== exit status $status"
+(cd "$work" && ../varno classify) || status=$?
+echo "exit status $status"
+echo "== $work/classify.ASM (CR LF line ends)"
+tr -d '\r' <"$work/classify.ASM"

@@ -12,6 +12,7 @@ line_text condition_code;
 void line_text::assign(std::string_view piece)
 {
     length = std::min(piece.size(), sizeof bytes - 1);
+    // An empty piece may have no address, and memcpy must not be given none.
     if (length > 0)
         std::memcpy(bytes, piece.data(), length);
     bytes[length] = '\0';

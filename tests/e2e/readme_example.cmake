@@ -1,0 +1,37 @@
+# The README's "## Example" walk-through must show examples/classify.A as it
+# is, and the loop exactly as VARNO writes it.  Takes SOURCE_DIR, VARNO and
+# WORK_DIR.
+
+file(READ ${SOURCE_DIR}/README.md readme)
+string(FIND "${readme}" "\n## Example\n" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "README.md has no \"## Example\" section")
+endif()
+
+file(READ ${SOURCE_DIR}/examples/classify.A source)
+string(FIND "${readme}" "```asm\n${source}```" source_shown)
+if(source_shown EQUAL -1)
+  message(FATAL_ERROR "README.md does not show examples/classify.A as it is")
+endif()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+file(COPY ${SOURCE_DIR}/examples/classify.A DESTINATION ${WORK_DIR})
+execute_process(COMMAND ${VARNO} classify WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status ERROR_VARIABLE shown)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "varno classify ended with status ${status}:\n${shown}")
+endif()
+file(READ ${WORK_DIR}/classify.ASM output)
+string(REPLACE "\r\n" "\n" output "${output}")
+string(FIND "${readme}" "```asm\n;\t.LOOP\n" loop_open)
+if(loop_open EQUAL -1)
+  message(FATAL_ERROR "the Example section does not show the expanded loop")
+endif()
+math(EXPR loop_open "${loop_open} + 7")
+string(SUBSTRING "${readme}" ${loop_open} -1 loop_shown)
+string(FIND "${loop_shown}" "```" loop_close)
+string(SUBSTRING "${loop_shown}" 0 ${loop_close} loop_shown)
+string(FIND "${output}" "${loop_shown}" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "the loop in README.md is not what varno writes:\n${output}")
+endif()
