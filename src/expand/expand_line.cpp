@@ -1,5 +1,7 @@
 #include "expand/expand_line.h"
 
+#include <cstring>
+
 #include "analysis/classify_line.h"
 #include "driver/decimal.h"
 #include "driver/diagnostics.h"
@@ -7,9 +9,29 @@
 #include "expand/block_stack.h"
 #include "expand/jump_mnemonics.h"
 
+// A directive line's comment copy and expansion are collected here and
+// reach the output file in one write rather than one write per piece.
+static char expansion[4096];
+static std::size_t expansion_length;
+
+static void flush_expansion()
+{
+    write_text(output_file, {expansion, expansion_length});
+    expansion_length = 0;
+}
+
 static void write(std::string_view text)
 {
-    write_text(output_file, text);
+    if (text.size() > sizeof expansion - expansion_length)
+        flush_expansion();
+    if (text.size() > sizeof expansion) {
+        write_text(output_file, text);
+        return;
+    }
+    if (text.empty())
+        return;
+    std::memcpy(expansion + expansion_length, text.data(), text.size());
+    expansion_length += text.size();
 }
 
 static void write_label_name(char prefix, std::int64_t number)
@@ -160,14 +182,14 @@ void expand_line(std::string_view line)
 {
     directive_kind kind = classify_line(line);
     if (kind == DIR_NONE) {
-        write(line);
+        write_text(output_file, line);
         return;
     }
     write_echo(line);
     std::string_view failure = precondition_failure(kind);
-    if (!failure.empty()) {
+    if (failure.empty())
+        expand_directive(kind);
+    else
         report_error(failure);
-        return;
-    }
-    expand_directive(kind);
+    flush_expansion();
 }
