@@ -8,9 +8,11 @@
 
 namespace {
 
-constexpr std::size_t block_size = 1 << 16;
-char input[block_size];
-char output[2 * block_size]; // room for every byte of a block doubled
+// The same block sizes as VARNO's reader and output file.
+constexpr std::size_t input_size = 1 << 16;
+constexpr std::size_t output_size = 1 << 18;
+char input[input_size];
+char output[output_size + 2 * input_size]; // a full block and a block's input doubled
 std::size_t output_used;
 long line_count;
 
@@ -64,8 +66,11 @@ int main()
         if (got <= 0)
             break;
         convert(input, input + got);
-        write_all(1, output, output_used);
-        output_used = 0;
+        if (output_used >= output_size) {
+            write_all(1, output, output_used);
+            output_used = 0;
+        }
     }
+    write_all(1, output, output_used);
     return 0;
 }

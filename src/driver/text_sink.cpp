@@ -59,16 +59,17 @@ static void put_bytes(text_sink& sink, const char* bytes, std::size_t count)
 static void convert_into_block(text_sink& sink, const char* next, const char* end)
 {
     char* into = sink.block + sink.used;
-    for (;;) {
+    while (next < end) {
         auto* line_feed = static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
         const char* stop = line_feed ? line_feed : end;
         std::memcpy(into, next, static_cast<std::size_t>(stop - next));
         into += stop - next;
-        if (!line_feed)
-            break;
-        *into++ = '\r';
-        *into++ = '\n';
-        next = line_feed + 1;
+        next = stop;
+        if (line_feed) {
+            *into++ = '\r';
+            *into++ = '\n';
+            ++next;
+        }
     }
     sink.used = static_cast<std::size_t>(into - sink.block);
 }

@@ -20,25 +20,34 @@ static void flush_expansion()
     expansion_length = 0;
 }
 
+// Makes room for `size` more bytes; false when they could never fit.
+static bool reserve(std::size_t size)
+{
+    if (size > sizeof expansion - expansion_length)
+        flush_expansion();
+    return size <= sizeof expansion;
+}
+
 static void write(std::string_view text)
 {
-    if (text.size() > sizeof expansion - expansion_length)
-        flush_expansion();
-    if (text.size() > sizeof expansion) {
+    if (text.empty())
+        return;
+    if (!reserve(text.size())) {
         write_text(output_file, text);
         return;
     }
-    if (text.empty())
-        return;
     std::memcpy(expansion + expansion_length, text.data(), text.size());
     expansion_length += text.size();
 }
 
+// The name is built in place, not copied after conversion.
 static void write_label_name(char prefix, std::int64_t number)
 {
-    const char name[2] = {'_', prefix};
-    write({name, 2});
-    write(decimal_text(number).view());
+    reserve(2 + max_decimal_length);
+    char* name = expansion + expansion_length;
+    name[0] = '_';
+    name[1] = prefix;
+    expansion_length = static_cast<std::size_t>(write_decimal(name + 2, number) - expansion);
 }
 
 // "_f%d:\n" and its like: a label definition, always at column 0.
