@@ -11,8 +11,8 @@ line_text condition_code;
 
 void line_text::assign(std::string_view piece)
 {
-    length = std::min(piece.size(), sizeof bytes - 1);
-    std::memcpy(bytes, piece.data(), length);
+    // copy() rather than memcpy: an empty piece may have no data pointer.
+    length = piece.copy(bytes, sizeof bytes - 1);
     bytes[length] = '\0';
 }
 
