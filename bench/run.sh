@@ -31,32 +31,49 @@ mkdir -p "$inputs"
 "$build/gen_source" "$inputs/medium.A" 10000000 2
 printf 'start:\tmov\tax,4C00h\n' >"$inputs/one_line.A"
 
-# time_tool NAME INPUT RUNS: prints "NAME SECONDS PEAK_KIB" for one tool.
+tools=(varno floor sed unix2dos cat)
+
+# time_tool NAME INPUT: one timed run, as "NAME SECONDS PEAK_KIB".
 time_tool() {
-  local name=$1 base=$2 count=$3 source=$inputs/$2.A out=$inputs/$2.$1.out
+  local name=$1 base=$2 source=$inputs/$2.A out=$inputs/$2.$1.out
   case $name in
-    varno) (cd "$inputs" && echo "$name $("$measure" "$count" - - "$varno" "$base")") ;;
-    floor) echo "$name $("$measure" "$count" "$source" "$out" "$build/floor")" ;;
-    sed) echo "$name $("$measure" "$count" "$source" "$out" sed 's/$/\r/')" ;;
-    unix2dos) echo "$name $("$measure" "$count" "$source" "$out" unix2dos)" ;;
-    cat) echo "$name $("$measure" "$count" "$source" "$out" cat)" ;;
+    varno) (cd "$inputs" && echo "$name $("$measure" 1 - - "$varno" "$base")") ;;
+    floor) echo "$name $("$measure" 1 "$source" "$out" "$build/floor")" ;;
+    sed) echo "$name $("$measure" 1 "$source" "$out" sed 's/$/\r/')" ;;
+    unix2dos) echo "$name $("$measure" 1 "$source" "$out" unix2dos)" ;;
+    cat) echo "$name $("$measure" 1 "$source" "$out" cat)" ;;
   esac
 }
 
-# report INPUT RUNS: one block of the table.
+# report INPUT RUNS: one block of the table.  The tools take turns within
+# each round, so a change in the machine's load reaches all of them alike.
 report() {
-  local base=$1 count=$2 bytes
+  local base=$1 count=$2 bytes round tool
   bytes=$(stat -c %s "$inputs/$base.A")
-  for tool in varno floor sed unix2dos cat; do
-    time_tool "$tool" "$base" "$count"
-  done | awk -v input="$base" -v bytes="$bytes" -v runs="$count" '
-    { name[NR] = $1; seconds[NR] = $2; kib[NR] = $3 }
+  for ((round = 0; round < count; round++)); do
+    for tool in "${tools[@]}"; do
+      time_tool "$tool" "$base"
+    done
+  done | awk -v input="$base" -v bytes="$bytes" -v runs="$count" -v order="${tools[*]}" '
+    { n = ++samples[$1]; seconds[$1, n] = $2; if ($3 > kib[$1]) kib[$1] = $3 }
+    function median(tool,    i, j, v, sorted) {
+      for (i = 1; i <= samples[tool]; i++) {
+        v = seconds[tool, i]
+        for (j = i - 1; j >= 1 && sorted[j] > v; j--)
+          sorted[j + 1] = sorted[j]
+        sorted[j + 1] = v
+      }
+      return sorted[int((samples[tool] + 1) / 2)]
+    }
     END {
+      count = split(order, name, " ")
+      for (i = 1; i <= count; i++)
+        m[i] = median(name[i])
       printf "%s.A: %d bytes, median of %d runs\n", input, bytes, runs
       printf "  %-9s %10s %10s %10s %10s\n", "tool", "seconds", "MB/s", "peak RSS", "varno/tool"
-      for (i = 1; i <= NR; i++)
-        printf "  %-9s %10.5f %10.1f %6.2f MiB %10.2f\n", name[i], seconds[i],
-               bytes / 1e6 / seconds[i], kib[i] / 1024, seconds[1] / seconds[i]
+      for (i = 1; i <= count; i++)
+        printf "  %-9s %10.5f %10.1f %6.2f MiB %10.2f\n", name[i], m[i],
+               bytes / 1e6 / m[i], kib[name[i]] / 1024, m[1] / m[i]
       printf "\n"
     }' | tee -a "$inputs/table.txt"
 }
