@@ -18,7 +18,8 @@ if ! command -v unix2dos >/dev/null; then
   echo "installing dos2unix (for unix2dos)"
   sudo_if_needed=()
   ((EUID == 0)) || sudo_if_needed=(sudo)
-  DEBIAN_FRONTEND=noninteractive "${sudo_if_needed[@]}" apt-get install -y -q --no-install-recommends dos2unix >/dev/null
+  install=("${sudo_if_needed[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends dos2unix)
+  "${install[@]}" >/dev/null || { "${sudo_if_needed[@]}" apt-get update -q >/dev/null && "${install[@]}" >/dev/null; }
 fi
 
 cmake -S bench -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
