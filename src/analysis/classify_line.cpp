@@ -11,10 +11,8 @@ line_text condition_code;
 
 void line_text::assign(std::string_view piece)
 {
-    length = std::min(piece.size(), sizeof bytes - 1);
-    // An empty piece may have no address, and memcpy must not be given none.
-    if (length > 0)
-        std::memcpy(bytes, piece.data(), length);
+    // copy() rather than memcpy: an empty piece may have no data pointer.
+    length = piece.copy(bytes, sizeof bytes - 1);
     bytes[length] = '\0';
 }
 
@@ -110,8 +108,17 @@ directive_kind classify_line(std::string_view text)
     // Every keyword begins with a dot: other lines are settled at once.
     if (indent == text.size() || text[indent] != '.')
         return DIR_NONE;
+    // A keyword matches exactly when it is the whole first word and
+    // whitespace follows, so the word is compared instead of each keyword
+    // being tried as a prefix.
+    std::size_t word_end = indent;
+    while (word_end < text.size() && !is_whitespace(static_cast<unsigned char>(text[word_end])))
+        ++word_end;
+    if (word_end == text.size())
+        return DIR_NONE;
+    std::string_view word = text.substr(indent, word_end - indent);
     for (const keyword_entry& entry : keyword_table) {
-        if (match_keyword(text, entry.keyword)) {
+        if (word == entry.keyword) {
             split_operands(text, indent + entry.keyword.size());
             return entry.kind;
         }

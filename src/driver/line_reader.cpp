@@ -17,6 +17,7 @@ void attach_source(int fd)
     source_file.next = source_file.end = source_file.block;
     source_file.exhausted = false;
     source_file.read_failed = false;
+    source_file.special_known = false;
 }
 
 void attach_source_bytes(std::string_view bytes)
@@ -44,7 +45,23 @@ static bool refill()
     }
     in.next = in.block;
     in.end = in.block + got;
+    in.special_known = false;
     return true;
+}
+
+static const unsigned char* next_special()
+{
+    source_stream& in = source_file;
+    if (in.special_known && in.special >= in.next)
+        return in.special;
+    std::size_t left = static_cast<std::size_t>(in.end - in.next);
+    auto* carriage_return = static_cast<const unsigned char*>(std::memchr(in.next, '\r', left));
+    if (carriage_return)
+        left = static_cast<std::size_t>(carriage_return - in.next);
+    auto* stop = static_cast<const unsigned char*>(std::memchr(in.next, control_z, left));
+    in.special = stop ? stop : carriage_return ? carriage_return : in.end;
+    in.special_known = true;
+    return in.special;
 }
 
 struct read_state {
@@ -80,7 +97,7 @@ static void take_span(read_state& read)
     std::size_t room = std::min(max_line_length - read.taken, static_cast<std::size_t>(in.end - in.next));
     auto* line_feed = static_cast<const unsigned char*>(std::memchr(in.next, '\n', room));
     std::size_t span = line_feed ? static_cast<std::size_t>(line_feed - in.next) + 1 : room;
-    bool plain = !std::memchr(in.next, '\r', span) && !std::memchr(in.next, control_z, span);
+    bool plain = next_special() >= in.next + span;
     if (plain) {
         std::memcpy(line_buffer + read.stored, in.next, span);
         read.stored += span;

@@ -27,6 +27,10 @@ struct source_stream {
     const unsigned char* end = nullptr;
     bool exhausted = false;   // the end was reached or a read failed
     bool read_failed = false;
+    // The first carriage return or Control-Z at or after `next`, or `end`;
+    // looked for once per block and per such byte, not once per line.
+    const unsigned char* special = nullptr;
+    bool special_known = false;
     unsigned char block[1 << 16];
 };
 

@@ -14,7 +14,9 @@ struct text_sink {
     bool buffered = true;
     bool failed = false;            // a write or the close failed
     std::size_t used = 0;
-    char block[1 << 16];
+    // Larger than the reader's block: fewer, larger writes cost the file
+    // system less per byte.
+    char block[1 << 18];
 };
 
 extern text_sink output_file;

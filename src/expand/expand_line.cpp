@@ -1,5 +1,7 @@
 #include "expand/expand_line.h"
 
+#include <cstring>
+
 #include "analysis/classify_line.h"
 #include "driver/decimal.h"
 #include "driver/diagnostics.h"
@@ -7,16 +9,45 @@
 #include "expand/block_stack.h"
 #include "expand/jump_mnemonics.h"
 
-static void write(std::string_view text)
+// A directive line's comment copy and expansion are collected here and
+// reach the output file in one write rather than one write per piece.
+static char expansion[4096];
+static std::size_t expansion_length;
+
+static void flush_expansion()
 {
-    write_text(output_file, text);
+    write_text(output_file, {expansion, expansion_length});
+    expansion_length = 0;
 }
 
+// Makes room for `size` more bytes; false when they could never fit.
+static bool reserve(std::size_t size)
+{
+    if (size > sizeof expansion - expansion_length)
+        flush_expansion();
+    return size <= sizeof expansion;
+}
+
+static void write(std::string_view text)
+{
+    if (text.empty())
+        return;
+    if (!reserve(text.size())) {
+        write_text(output_file, text);
+        return;
+    }
+    std::memcpy(expansion + expansion_length, text.data(), text.size());
+    expansion_length += text.size();
+}
+
+// The name is built in place, not copied after conversion.
 static void write_label_name(char prefix, std::int64_t number)
 {
-    const char name[2] = {'_', prefix};
-    write({name, 2});
-    write(decimal_text(number).view());
+    reserve(2 + max_decimal_length);
+    char* name = expansion + expansion_length;
+    name[0] = '_';
+    name[1] = prefix;
+    expansion_length = static_cast<std::size_t>(write_decimal(name + 2, number) - expansion);
 }
 
 // "_f%d:\n" and its like: a label definition, always at column 0.
@@ -160,14 +191,14 @@ void expand_line(std::string_view line)
 {
     directive_kind kind = classify_line(line);
     if (kind == DIR_NONE) {
-        write(line);
+        write_text(output_file, line);
         return;
     }
     write_echo(line);
     std::string_view failure = precondition_failure(kind);
-    if (!failure.empty()) {
+    if (failure.empty())
+        expand_directive(kind);
+    else
         report_error(failure);
-        return;
-    }
-    expand_directive(kind);
+    flush_expansion();
 }

@@ -9,15 +9,20 @@
 static char direct_jump_text[max_line_length + 3];
 static char inverted_jump_text[max_line_length + 3];
 
+static char lowered(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Lowered as it is copied: the pieces are a few characters long.
 static std::string_view lowered_jump(char* into, std::string_view prefix, std::string_view code)
 {
-    std::memcpy(into, prefix.data(), prefix.size());
-    std::memcpy(into + prefix.size(), code.data(), code.size());
-    std::size_t length = prefix.size() + code.size();
+    std::size_t length = 0;
+    for (char c : prefix)
+        into[length++] = lowered(c);
+    for (char c : code)
+        into[length++] = lowered(c);
     into[length] = '\0';
-    for (std::size_t i = 0; i < length; ++i)
-        if (into[i] >= 'A' && into[i] <= 'Z')
-            into[i] = static_cast<char>(into[i] - 'A' + 'a');
     return {into, length};
 }
 
