@@ -12,7 +12,10 @@ line_text condition_code;
 void line_text::assign(std::string_view piece)
 {
     length = std::min(piece.size(), sizeof bytes - 1);
-    std::memcpy(bytes, piece.data(), length);
+    // An empty piece may have no storage at all (a null data pointer), and
+    // memcpy must never be handed one, not even for zero bytes.
+    if (length > 0)
+        std::memcpy(bytes, piece.data(), length);
     bytes[length] = '\0';
 }
 
