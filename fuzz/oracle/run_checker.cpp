@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "block_model.h"
 #include "error_report.h"
 #include "line_model.h"
 #include "reader_model.h"
@@ -40,20 +41,20 @@ public:
         at_ += piece.size();
     }
 
-    void label_definition(char letter)
+    void label_definition(char letter, std::int64_t number)
     {
-        std::string name = label_name(letter);
+        std::string name = label_name(letter, number);
         expect(":\n", "a generated label definition");
         int& count = definitions_[name];
         require(++count == 1, "a generated label is defined twice", name);
     }
 
-    void jump(const modelled_line& line, std::string_view mnemonic, char letter)
+    void jump(const modelled_line& line, std::string_view mnemonic, char letter, std::int64_t number)
     {
         expect(line.indent, "the indentation of a jump");
         expect(mnemonic, "a jump mnemonic");
         expect("\t", "the tab after a jump mnemonic");
-        targets_.insert(label_name(letter));
+        targets_.insert(label_name(letter, number));
         expect("\n", "the end of a jump");
     }
 
@@ -78,15 +79,19 @@ public:
     }
 
 private:
-    // "_", the letter, and a positive decimal number without leading zeros.
-    std::string label_name(char letter)
+    // "_", the letter, and a positive decimal number without leading zeros,
+    // which must be the one the model expects.
+    std::string label_name(char letter, std::int64_t expected)
     {
         expect(std::string{'_', letter}, "a generated label name");
         std::size_t start = at_;
         while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9')
             ++at_;
         require(at_ > start && text_[start] != '0', "a generated label has no positive number");
-        return letter + std::string(text_.substr(start, at_ - start));
+        std::string name = letter + std::string(text_.substr(start, at_ - start));
+        require(name == letter + std::to_string(expected), "a generated label has the wrong number",
+                name + " where " + letter + std::to_string(expected) + " belongs");
+        return name;
     }
 
     std::string_view text_;
@@ -103,51 +108,63 @@ std::string jump_or_jmp(const modelled_line& line, std::string (*conditional)(st
 
 // The opener's and the branch's test: the condition, then the inverted jump
 // past the block when there is a code.
-void test_and_skip(const modelled_line& line, output_walk& walk)
+void test_and_skip(const modelled_line& line, output_walk& walk, std::int64_t false_label)
 {
     walk.condition_if_any(line);
     if (!line.code.empty())
-        walk.jump(line, modelled_inverted_jump(line.code), 'f');
+        walk.jump(line, modelled_inverted_jump(line.code), 'f', false_label);
 }
 
-// What a directive that fits the open blocks writes after its echo; the
-// change it makes to the number of open blocks.
-int walk_expansion(const modelled_line& line, output_walk& walk)
+// Ends the branch before and starts the next one under a new number.
+void next_branch(const modelled_line& line, output_walk& walk, block_model& blocks)
+{
+    modelled_block& chain = blocks.top();
+    walk.jump(line, "jmp", 'e', chain.end_label);
+    walk.label_definition('f', chain.false_label);
+    chain.false_label = blocks.next_number();
+}
+
+void leave_or_restart(const modelled_line& line, output_walk& walk, const block_model& blocks, char letter)
+{
+    walk.condition_if_any(line);
+    walk.jump(line, jump_or_jmp(line, modelled_direct_jump), letter, blocks.innermost_loop().false_label);
+}
+
+// What a directive that fits the open blocks writes after its echo.
+void walk_expansion(const modelled_line& line, output_walk& walk, block_model& blocks)
 {
     switch (line.kind) {
     case modelled_kind::if_open:
-        test_and_skip(line, walk);
-        return 1;
+        test_and_skip(line, walk, blocks.open(line.kind).false_label);
+        return;
     case modelled_kind::elseif:
+        next_branch(line, walk, blocks);
+        test_and_skip(line, walk, blocks.top().false_label);
+        return;
     case modelled_kind::else_branch:
-        walk.jump(line, "jmp", 'e');
-        walk.label_definition('f');
-        if (line.kind == modelled_kind::else_branch)
-            return 0;
-        test_and_skip(line, walk);
-        return 0;
+        next_branch(line, walk, blocks);
+        return;
     case modelled_kind::endif:
-        walk.label_definition('f');
-        walk.label_definition('e');
-        return -1;
-    case modelled_kind::loop_open:
-        walk.label_definition('b');
-        test_and_skip(line, walk);
-        return 1;
-    case modelled_kind::loop_break:
-    case modelled_kind::loop_continue:
-        walk.condition_if_any(line);
-        walk.jump(line, jump_or_jmp(line, modelled_direct_jump), line.kind == modelled_kind::loop_break ? 'f' : 'b');
-        return 0;
+        walk.label_definition('f', blocks.top().false_label);
+        walk.label_definition('e', blocks.top().end_label);
+        blocks.close();
+        return;
+    case modelled_kind::loop_open: {
+        std::int64_t number = blocks.open(line.kind).false_label;
+        walk.label_definition('b', number);
+        test_and_skip(line, walk, number);
+        return;
+    }
+    case modelled_kind::loop_break: leave_or_restart(line, walk, blocks, 'f'); return;
+    case modelled_kind::loop_continue: leave_or_restart(line, walk, blocks, 'b'); return;
     case modelled_kind::loop_close:
         walk.condition_if_any(line);
-        walk.jump(line, jump_or_jmp(line, modelled_inverted_jump), 'b');
-        walk.label_definition('f');
-        return -1;
-    case modelled_kind::none:
-        return 0;
+        walk.jump(line, jump_or_jmp(line, modelled_inverted_jump), 'b', blocks.top().false_label);
+        walk.label_definition('f', blocks.top().false_label);
+        blocks.close();
+        return;
+    case modelled_kind::none: return;
     }
-    return 0;
 }
 
 std::string echo_of(const modelled_line& line)
@@ -167,41 +184,6 @@ void check_diagnostic(const error_report& report, std::int64_t number, const mod
     require(!expected.empty() && found->second == expected, "a diagnostic for a line that cannot raise it",
             std::to_string(number) + ": " + found->second);
 }
-
-// The kinds of the open blocks, innermost last, to know which directives
-// fit: the branches and .ENDIF need an if-block on top, a closer a loop on
-// top, .BREAK and .CNTNU a loop anywhere.
-class block_model {
-public:
-    bool fits(modelled_kind kind) const
-    {
-        switch (kind) {
-        case modelled_kind::elseif:
-        case modelled_kind::else_branch:
-        case modelled_kind::endif: return top_is(modelled_kind::if_open);
-        case modelled_kind::loop_close: return top_is(modelled_kind::loop_open);
-        case modelled_kind::loop_break:
-        case modelled_kind::loop_continue:
-            return std::find(open_.begin(), open_.end(), modelled_kind::loop_open) != open_.end();
-        default: return true;
-        }
-    }
-
-    void apply(modelled_kind kind, int depth_change)
-    {
-        if (depth_change > 0)
-            open_.push_back(kind);
-        else if (depth_change < 0)
-            open_.pop_back();
-    }
-
-    std::int64_t depth() const { return static_cast<std::int64_t>(open_.size()); }
-
-private:
-    bool top_is(modelled_kind kind) const { return !open_.empty() && open_.back() == kind; }
-
-    std::vector<modelled_kind> open_;
-};
 
 void check_progress(const error_report& report, std::size_t lines)
 {
@@ -238,7 +220,7 @@ void check(const run_result& run, run_verdict& verdict)
         require(fits != report.diagnostics.contains(number), "a directive's diagnostic does not match the open blocks",
                 std::to_string(number));
         if (fits)
-            blocks.apply(line.kind, walk_expansion(line, walk));
+            walk_expansion(line, walk, blocks);
     }
     verdict.open_blocks = blocks.depth();
     walk.finish(verdict);
