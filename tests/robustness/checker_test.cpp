@@ -34,7 +34,7 @@ std::string replaced(std::string_view text, std::string_view from, std::string_v
 
 } // namespace
 
-TEST(Checker, AcceptsTheRunAsSpecified)
+TEST(Checker, AcceptsACorrectRun)
 {
     run_verdict verdict = check_run({source, good_output, good_errors, 0});
     EXPECT_EQ(verdict.violation, "");
