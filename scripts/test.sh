@@ -18,3 +18,8 @@ for config in release sanitize; do
   echo "== $config tests"
   ctest --test-dir "build/$config" --output-on-failure -j "$jobs"
 done
+
+# A bounded fuzz run: every saved regression, then a minute of fuzzing.
+# A crash or a broken property fails the script.
+echo "== fuzz"
+bash scripts/fuzz.sh "${VARNO_FUZZ_SECONDS:-60}"

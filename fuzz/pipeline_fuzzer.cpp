@@ -1,0 +1,41 @@
+// Runs the whole per-line pipeline (line reader, label splitting, expansion)
+// on the fuzzer's bytes as a source, with the output and standard error
+// captured in memory, and aborts when the run breaks any property that the
+// independent checker knows.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "driver/line_reader.h"
+#include "driver/process_source.h"
+#include "driver/text_sink.h"
+#include "expand/block_stack.h"
+#include "oracle/run_checker.h"
+
+[[noreturn]] static void fail(const std::string& violation)
+{
+    std::fprintf(stderr, "property violated: %s\n", violation.c_str());
+    std::abort();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string_view source(reinterpret_cast<const char*>(data), size);
+    std::string output;
+    std::string errors;
+    reset_run_state();
+    capture_sink(output_file, &output, true);
+    capture_sink(standard_error, &errors, false);
+    attach_source_bytes(source);
+    int status = process_source();
+
+    run_verdict verdict = check_run({source, output, errors, status});
+    if (!verdict.violation.empty())
+        fail(verdict.violation);
+    if (verdict.open_blocks != block_depth)
+        fail("the program's block depth " + std::to_string(block_depth) + " is not the modelled " +
+             std::to_string(verdict.open_blocks));
+    return 0;
+}
