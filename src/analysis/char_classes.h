@@ -1,18 +1,48 @@
 // The character classes, on bytes taken as unsigned values.  Only the 52
-// ASCII letters are letters, whatever the code page.
+// ASCII letters are letters, whatever the code page.  Every line meets these
+// tests several times, so each is one look-up in a table made at compile time.
 #pragma once
+
+#include <array>
+
+enum char_class : unsigned char {
+    class_whitespace = 1,  // space, tab, line feed, carriage return
+    class_letter = 2,      // A to Z, a to z
+    class_digit = 4,       // 0 to 9
+    class_label_start = 8, // a letter, "_", "?", "$", "@"
+};
+
+inline constexpr std::array<unsigned char, 256> char_classes = [] {
+    std::array<unsigned char, 256> table {};
+    for (unsigned char c : {' ', '\t', '\n', '\r'})
+        table[c] |= class_whitespace;
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        table[static_cast<std::size_t>(c)] |= class_letter | class_label_start;
+        table[static_cast<std::size_t>(c - 'A' + 'a')] |= class_letter | class_label_start;
+    }
+    for (int c = '0'; c <= '9'; ++c)
+        table[static_cast<std::size_t>(c)] |= class_digit;
+    for (unsigned char c : {'_', '?', '$', '@'})
+        table[c] |= class_label_start;
+    return table;
+}();
+
+inline bool has_class(unsigned char c, char_class wanted)
+{
+    return (char_classes[c] & wanted) != 0;
+}
 
 inline bool is_whitespace(unsigned char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return has_class(c, class_whitespace);
 }
 
 inline bool is_letter(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return has_class(c, class_letter);
 }
 
 inline bool is_digit(unsigned char c)
 {
-    return c >= '0' && c <= '9';
+    return has_class(c, class_digit);
 }

@@ -101,13 +101,26 @@ static void split_operands(std::string_view text, std::size_t at)
     condition_code.assign(code_after(text, stop));
 }
 
-directive_kind classify_line(std::string_view text)
+// Copies the leading whitespace into `indent_text` as it is skipped; the
+// indentation is short, and every line has one, so a plain loop beats a
+// general copy here.  Returns its length.
+static std::size_t take_indentation(std::string_view text)
 {
-    std::size_t indent = skip_whitespace(text, 0);
-    indent_text.assign(text.substr(0, indent));
-    // Every keyword begins with a dot: other lines are settled at once.
-    if (indent == text.size() || text[indent] != '.')
-        return DIR_NONE;
+    std::size_t indent = 0;
+    while (indent < text.size() && is_whitespace(static_cast<unsigned char>(text[indent]))) {
+        indent_text.bytes[indent] = text[indent];
+        ++indent;
+    }
+    indent_text.bytes[indent] = '\0';
+    indent_text.length = indent;
+    return indent;
+}
+
+// The keyword test and operand splitting for a first word that begins with
+// a dot.  Kept out of line so that the path every other line takes stays
+// short and saves no registers it does not use.
+[[gnu::noinline]] static directive_kind classify_dot_word(std::string_view text, std::size_t indent)
+{
     // A keyword matches exactly when it is the whole first word and
     // whitespace follows, so the word is compared instead of each keyword
     // being tried as a prefix.
@@ -124,4 +137,13 @@ directive_kind classify_line(std::string_view text)
         }
     }
     return DIR_NONE;
+}
+
+directive_kind classify_line(std::string_view text)
+{
+    std::size_t indent = take_indentation(text);
+    // Every keyword begins with a dot: other lines are settled at once.
+    if (indent == text.size() || text[indent] != '.')
+        return DIR_NONE;
+    return classify_dot_word(text, indent);
 }

@@ -13,13 +13,12 @@ static_assert(sizeof working_copy >= max_line_length + 2);
 
 int is_label_char(int c)
 {
-    unsigned char byte = static_cast<unsigned char>(c);
-    return is_letter(byte) || byte == '_' || byte == '?' || byte == '$' || byte == '@' ? 1 : 0;
+    return has_class(static_cast<unsigned char>(c), class_label_start) ? 1 : 0;
 }
 
 static bool continues_label(unsigned char c)
 {
-    return is_label_char(c) || is_digit(c);
+    return (char_classes[c] & (class_label_start | class_digit)) != 0;
 }
 
 void split_label()
@@ -42,6 +41,6 @@ void split_label()
     std::size_t label_length = cut;
     if (cut > label_end)
         working_copy[label_length++] = '\n';
-    write_text(output_file, {working_copy, label_length});
+    write_line(output_file, {working_copy, label_length});
     working_copy[0] = '\0';
 }

@@ -104,6 +104,34 @@ void write_text(text_sink& sink, std::string_view text)
         flush_sink(sink);
 }
 
+void write_line(text_sink& sink, std::string_view line)
+{
+    bool ends_line = line.ends_with('\n');
+    std::size_t body = line.size() - (ends_line ? 1 : 0);
+    if (body + 2 > sizeof sink.block) {
+        write_text(sink, line);
+        return;
+    }
+    if (sink.used + body + 2 > sizeof sink.block)
+        flush_sink(sink);
+    if (body > 0)
+        std::memcpy(sink.block + sink.used, line.data(), body);
+    sink.used += body;
+    if (ends_line) {
+        sink.block[sink.used++] = '\r';
+        sink.block[sink.used++] = '\n';
+    }
+    if (!sink.buffered)
+        flush_sink(sink);
+}
+
+void write_bytes(text_sink& sink, std::string_view bytes)
+{
+    put_bytes(sink, bytes.data(), bytes.size());
+    if (!sink.buffered)
+        flush_sink(sink);
+}
+
 bool close_sink(text_sink& sink)
 {
     flush_sink(sink);

@@ -26,6 +26,13 @@ void attach_sink(text_sink& sink, int fd, bool buffered);
 void capture_sink(text_sink& sink, std::string* into, bool buffered);
 
 void write_text(text_sink& sink, std::string_view text);
+
+// The same for a text whose only line feed, if any, is its last character,
+// as every line the reader delivers: no search for line feeds is needed.
+void write_line(text_sink& sink, std::string_view line);
+
+// Bytes already in the file's line ends, passed on as they stand.
+void write_bytes(text_sink& sink, std::string_view bytes);
 void flush_sink(text_sink& sink);
 
 // Flushes and closes the descriptor; false when anything ever failed.

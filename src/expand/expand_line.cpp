@@ -5,39 +5,45 @@
 #include "analysis/classify_line.h"
 #include "driver/decimal.h"
 #include "driver/diagnostics.h"
+#include "driver/line_reader.h"
 #include "driver/text_sink.h"
 #include "expand/block_stack.h"
 #include "expand/jump_mnemonics.h"
 
-// A directive line's comment copy and expansion are collected here and
-// reach the output file in one write rather than one write per piece.
+// A directive line's comment copy and expansion are collected here, already
+// in the file's line ends, and reach the output file in one write rather
+// than one write per piece.
 static char expansion[4096];
 static std::size_t expansion_length;
+static_assert(sizeof expansion >= 2 * (max_line_length + 2 + max_decimal_length));
 
 static void flush_expansion()
 {
-    write_text(output_file, {expansion, expansion_length});
+    write_bytes(output_file, {expansion, expansion_length});
     expansion_length = 0;
 }
 
-// Makes room for `size` more bytes; false when they could never fit.
-static bool reserve(std::size_t size)
+// Makes room for `size` more bytes; no piece is longer than a line.
+static void reserve(std::size_t size)
 {
     if (size > sizeof expansion - expansion_length)
         flush_expansion();
-    return size <= sizeof expansion;
 }
 
+// Every piece is a piece of one line or a fixed text, so its only line
+// feed, if any, is its last character: that one goes in as CR LF.
 static void write(std::string_view text)
 {
-    if (text.empty())
-        return;
-    if (!reserve(text.size())) {
-        write_text(output_file, text);
-        return;
+    bool ends_line = text.ends_with('\n');
+    std::size_t body = text.size() - (ends_line ? 1 : 0);
+    reserve(body + 2);
+    if (body > 0)
+        std::memcpy(expansion + expansion_length, text.data(), body);
+    expansion_length += body;
+    if (ends_line) {
+        expansion[expansion_length++] = '\r';
+        expansion[expansion_length++] = '\n';
     }
-    std::memcpy(expansion + expansion_length, text.data(), text.size());
-    expansion_length += text.size();
 }
 
 // The name is built in place, not copied after conversion.
@@ -191,7 +197,7 @@ void expand_line(std::string_view line)
 {
     directive_kind kind = classify_line(line);
     if (kind == DIR_NONE) {
-        write_text(output_file, line);
+        write_line(output_file, line);
         return;
     }
     write_echo(line);
