@@ -29,7 +29,9 @@ void process_line()
     expand_line(current_line());
 }
 
-void run_line_loop()
+// Never inlined into main: the compiler optimises main, which runs once, for
+// size, and the loop that runs for every line must not share that fate.
+[[gnu::noinline]] void run_line_loop()
 {
     bool read_fault_reported = false;
     while (read_line()) {
