@@ -3,19 +3,12 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "support/repeated.h"
 #include "support/run_varno.h"
 
 namespace fs = std::filesystem;
 
 static const std::string erase = "\r             \r";
-
-static std::string repeated(const std::string& line, int count)
-{
-    std::string lines;
-    for (int i = 0; i < count; ++i)
-        lines += line;
-    return lines;
-}
 
 TEST(WholeRun, NoWordShowsUsageAndOpensNothing)
 {

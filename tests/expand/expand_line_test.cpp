@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "expand/block_stack.h"
+#include "support/repeated.h"
 #include "support/pipeline.h"
 
 // Expected output is written with plain line feeds; the file has CR LF.
@@ -119,14 +120,6 @@ TEST(ExpandLine, FailedDirectiveWritesOnlyItsEchoAndChangesNoState)
     EXPECT_EQ(run.output, crlf(";.WHILE\n_b1:\n;.IF ,Z\njnz\t_f2\n;\t.WEND ; c\n;.ENDIF\n_f2:\n_e2:\n;.WEND\njmp\t_b1\n_f1:\n"));
     EXPECT_EQ(run.errors, "\r3: .LEND w/ no .LOOP open\r\n\r             \r");
     EXPECT_EQ(run.status, 1);
-}
-
-static std::string repeated(const std::string& text, int count)
-{
-    std::string all;
-    for (int i = 0; i < count; ++i)
-        all += text;
-    return all;
 }
 
 TEST(ExpandLine, ExitStatusCountsDiagnosticsUpTo255)
