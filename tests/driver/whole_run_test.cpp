@@ -14,10 +14,10 @@ TEST(WholeRun, NoWordShowsUsageAndOpensNothing)
 {
     for (const std::vector<std::string>& arguments : {std::vector<std::string> {}, {" ", "\t"}}) {
         scratch_directory scratch;
-        varno_run run = run_varno(scratch, arguments);
+        varno_run run = run_varno(scratch.path(), arguments);
         EXPECT_EQ(run.errors, "VARNO [file]\r\n\trewrites [file].A with structures expanded");
         EXPECT_EQ(run.status, 0);
-        EXPECT_TRUE(fs::is_empty(scratch.path));
+        EXPECT_TRUE(fs::is_empty(scratch.path()));
     }
 }
 
@@ -25,7 +25,7 @@ TEST(WholeRun, MissingSourceLeavesOutputAlone)
 {
     scratch_directory scratch;
     scratch.write("prog.ASM", "old output");
-    varno_run run = run_varno(scratch, {"prog"});
+    varno_run run = run_varno(scratch.path(), {"prog"});
     EXPECT_EQ(run.errors, "Can't open prog.A");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(scratch.read("prog.ASM"), "old output");
@@ -36,7 +36,7 @@ TEST(WholeRun, EmptySourceGivesEmptyOutput)
     scratch_directory scratch;
     scratch.write("e.A", "");
     scratch.write("e.ASM", "longer old contents");
-    varno_run run = run_varno(scratch, {"e"});
+    varno_run run = run_varno(scratch.path(), {"e"});
     EXPECT_EQ(run.errors, erase);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(scratch.exists("e.ASM"));
@@ -49,7 +49,7 @@ TEST(WholeRun, ProgressEveryTwentiethLine)
     for (const auto& [count, progress] : cases) {
         scratch_directory scratch;
         scratch.write("p.A", repeated("\tnop\n", count));
-        varno_run run = run_varno(scratch, {"p"});
+        varno_run run = run_varno(scratch.path(), {"p"});
         EXPECT_EQ(run.errors, progress + erase) << count;
         EXPECT_EQ(run.status, 0);
     }
@@ -73,7 +73,7 @@ TEST(WholeRun, OnlyTheFirstWordNamesTheFiles)
     for (const naming_case& c : cases) {
         scratch_directory scratch;
         scratch.write(c.base + ".A", "x\n");
-        varno_run run = run_varno(scratch, c.arguments);
+        varno_run run = run_varno(scratch.path(), c.arguments);
         EXPECT_EQ(run.status, 0) << c.base;
         EXPECT_EQ(scratch.read(c.base + ".ASM"), "x\r\n") << c.base;
     }
@@ -83,7 +83,7 @@ TEST(WholeRun, RoadOfOneLine)
 {
     scratch_directory scratch;
     scratch.write("r.A", "lbl:\t.IF\t<cmp ax,bx>,E\n\t.ENDIF\n");
-    varno_run run = run_varno(scratch, {"r"});
+    varno_run run = run_varno(scratch.path(), {"r"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(scratch.read("r.ASM"),
               "lbl:\r\n;\t.IF\t<cmp ax,bx>,E\r\n\tcmp ax,bx\r\n\tjne\t_f1\r\n;\t.ENDIF\r\n_f1:\r\n_e1:\r\n");
@@ -93,7 +93,7 @@ TEST(WholeRun, LineNumbersPast32767AreTrue)
 {
     scratch_directory scratch;
     scratch.write("big.A", std::string(40000, '\n') + ".ENDIF\n");
-    varno_run run = run_varno(scratch, {"big"});
+    varno_run run = run_varno(scratch.path(), {"big"});
     EXPECT_TRUE(run.errors.ends_with("\r40000\r40001: .ENDIF w/o .IF\r\n" + erase));
     EXPECT_NE(run.errors.find("\r32760\r32780"), std::string::npos);
     EXPECT_EQ(run.status, 1);
@@ -104,7 +104,7 @@ TEST(WholeRun, StatusIsTheDiagnosticCountCappedAt255)
     for (auto [count, status] : {std::pair {3, 3}, {256, 255}}) {
         scratch_directory scratch;
         scratch.write("d.A", repeated(".WEND\n", count));
-        EXPECT_EQ(run_varno(scratch, {"d"}).status, status) << count;
+        EXPECT_EQ(run_varno(scratch.path(), {"d"}).status, status) << count;
     }
 }
 
@@ -112,7 +112,7 @@ TEST(WholeRun, SourceThatIsADirectoryCannotBeOpened)
 {
     scratch_directory scratch;
     fs::create_directory(scratch / "dir.A");
-    varno_run run = run_varno(scratch, {"dir"});
+    varno_run run = run_varno(scratch.path(), {"dir"});
     EXPECT_EQ(run.errors, "Can't open dir.A");
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(scratch.exists("dir.ASM"));
@@ -123,14 +123,14 @@ TEST(WholeRun, OutputThatCannotBeCreated)
     scratch_directory directory_case;
     directory_case.write("o.A", "x\n");
     fs::create_directory(directory_case / "o.ASM");
-    varno_run run = run_varno(directory_case, {"o"});
+    varno_run run = run_varno(directory_case.path(), {"o"});
     EXPECT_EQ(run.errors, "Can't open o.ASM");
     EXPECT_EQ(run.status, 1);
 
     scratch_directory missing_folder_case;
     missing_folder_case.write("o.A", "x\n");
     fs::create_symlink("no/such/folder/o.ASM", missing_folder_case / "o.ASM");
-    run = run_varno(missing_folder_case, {"o"});
+    run = run_varno(missing_folder_case.path(), {"o"});
     EXPECT_EQ(run.errors, "Can't open o.ASM");
     EXPECT_EQ(run.status, 1);
 }
@@ -145,7 +145,7 @@ TEST(WholeRun, OutputLinkedToTheSourceIsRefusedBeforeEmptying)
             fs::create_hard_link(scratch / "s.A", scratch / "s.ASM");
         else
             fs::create_symlink("s.A", scratch / "s.ASM");
-        varno_run run = run_varno(scratch, {"s"});
+        varno_run run = run_varno(scratch.path(), {"s"});
         EXPECT_EQ(run.errors, "Can't open s.ASM") << hard;
         EXPECT_EQ(run.status, 1) << hard;
         EXPECT_EQ(scratch.read("s.A"), source) << hard;
@@ -157,7 +157,7 @@ TEST(WholeRun, FailedWriteIsReportedOnceAfterTheErase)
     scratch_directory scratch;
     scratch.write("full.A", repeated("\tmov ax,bx\n", 30000) + ".ENDIF\n");
     fs::create_symlink("/dev/full", scratch / "full.ASM");
-    varno_run run = run_varno(scratch, {"full"});
+    varno_run run = run_varno(scratch.path(), {"full"});
     EXPECT_TRUE(run.errors.ends_with(": .ENDIF w/o .IF\r\n" + erase + "\rCan't write full.ASM\r\n")) << run.errors;
     EXPECT_EQ(run.status, 2);
 }
@@ -167,7 +167,7 @@ TEST(WholeRun, FailedReadIsReportedAndEndsTheInput)
     scratch_directory scratch;
     // Reading this file from offset 0 fails in every process.
     fs::create_symlink("/proc/self/mem", scratch / "mem.A");
-    varno_run run = run_varno(scratch, {"mem"});
+    varno_run run = run_varno(scratch.path(), {"mem"});
     EXPECT_EQ(run.errors, "\rCan't read mem.A\r\n" + erase);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(scratch.read("mem.ASM"), "");
@@ -178,7 +178,7 @@ TEST(WholeRun, NulBytesAndCarriageReturnRunsLoseNothing)
     scratch_directory scratch;
     const std::string with_nul("a\0b:\0\n", 6);
     scratch.write("n.A", with_nul + std::string(300, '\r') + ".ENDIF\n");
-    varno_run run = run_varno(scratch, {"n"});
+    varno_run run = run_varno(scratch.path(), {"n"});
     EXPECT_EQ(scratch.read("n.ASM"), std::string("a\0b:\0\r\n;.ENDIF\r\n", 16));
     // The 254 carriage returns make line 2, empty; the rest joins line 3.
     EXPECT_EQ(run.errors, "\r3: .ENDIF w/o .IF\r\n" + erase);
@@ -189,7 +189,7 @@ TEST(WholeRun, ClosedStandardErrorChangesNeitherOutputNorStatus)
 {
     scratch_directory scratch;
     scratch.write("c.A", repeated("x\n", 50) + ".ELSE\n");
-    varno_run run = run_varno(scratch, {"c"}, "2>&-");
+    varno_run run = run_varno(scratch.path(), {"c"}, error_stream::closed);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(scratch.read("c.ASM"), repeated("x\r\n", 50) + ";.ELSE\r\n");
 }

@@ -2,11 +2,15 @@
 // checker the fuzzer uses.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "oracle/run_checker.h"
-#include "varno_process.h"
+#include "support/run_varno.h"
+
+// The folder of inputs that once made the fuzzer fail.
+extern std::filesystem::path fuzz_regressions;
 
 struct checked_run {
     varno_run run;

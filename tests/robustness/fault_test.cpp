@@ -36,7 +36,7 @@ TEST(Faults, FullDeviceGivesCantWriteOnceAndFailingStatus)
         scratch_directory directory;
         write_file(directory / "NAME.A", many_lines(lines));
         fs::create_symlink("/dev/full", directory / "NAME.ASM");
-        varno_run run = run_varno(directory.path(), "NAME");
+        varno_run run = run_varno(directory.path(), {"NAME"});
         EXPECT_NE(run.status, 0) << lines;
         EXPECT_TRUE(run.errors.ends_with(std::string(erase_text) + "\rCan't write NAME.ASM\r\n")) << lines;
         EXPECT_EQ(run.errors.find("Can't write"), run.errors.rfind("Can't write")) << lines;
@@ -54,7 +54,7 @@ TEST(Faults, ClosedStandardErrorLeavesOutputAndStatusRight)
 
     scratch_directory directory;
     write_file(directory / "NAME.A", faulty_source);
-    varno_run run = run_varno(directory.path(), "NAME", error_stream::closed);
+    varno_run run = run_varno(directory.path(), {"NAME"}, error_stream::closed);
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(read_file(directory / "NAME.ASM"), expected.output);
 }
@@ -63,7 +63,7 @@ TEST(Faults, SourceThatIsADirectoryCannotBeOpened)
 {
     scratch_directory directory;
     fs::create_directory(directory / "NAME.A");
-    varno_run run = run_varno(directory.path(), "NAME");
+    varno_run run = run_varno(directory.path(), {"NAME"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "Can't open NAME.A");
     EXPECT_FALSE(fs::exists(fs::symlink_status(directory / "NAME.ASM")));
@@ -88,7 +88,7 @@ TEST_P(OutputFaults, CantOpenOutputAndSourceSurvives)
     const std::string source = "\t.IF\t<cmp ax,bx>,E\n\tnop\n\t.ENDIF\n";
     write_file(directory / "NAME.A", source);
     GetParam().place(directory / "NAME.ASM", directory / "NAME.A");
-    varno_run run = run_varno(directory.path(), "NAME");
+    varno_run run = run_varno(directory.path(), {"NAME"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "Can't open NAME.ASM");
     EXPECT_EQ(read_file(directory / "NAME.A"), source);

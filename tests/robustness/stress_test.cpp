@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "checked_run.h"
+#include "measured_run.h"
 
 namespace {
 

@@ -1,31 +1,51 @@
-// Runs the real varno executable in a scratch directory of its own and
-// collects what it wrote to standard error and its exit status.
+// Runs the real varno executable in a directory of its own, the way a user
+// would, and reports what it did.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-struct scratch_directory {
-    std::filesystem::path path;
+// The executable under test, the one this build made.
+extern const std::filesystem::path varno_executable;
 
+enum class error_stream { captured, closed };
+
+struct varno_run {
+    int status = -1;        // the exit status, or -1 when it did not exit
+    std::string errors;     // what it wrote to standard error
+    std::string output;     // what it wrote to standard output
+};
+
+// Runs `command` (the program's path first) in `directory`.
+varno_run run_program(const std::filesystem::path& directory, const std::vector<std::string>& command,
+                      error_stream errors = error_stream::captured);
+
+// Runs varno with these arguments in `directory`.
+varno_run run_varno(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+                    error_stream errors = error_stream::captured);
+
+// A fresh, empty directory under the system's temporary directory, removed
+// with everything in it when the object goes.
+class scratch_directory {
+public:
     scratch_directory();
     ~scratch_directory();
     scratch_directory(const scratch_directory&) = delete;
     scratch_directory& operator=(const scratch_directory&) = delete;
 
-    std::filesystem::path operator/(const std::string& name) const { return path / name; }
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;
-    bool exists(const std::string& name) const;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+    // The files in it, by name.
+    void write(std::string_view name, std::string_view bytes) const;
+    std::string read(std::string_view name) const;
+    bool exists(std::string_view name) const;
+
+private:
+    std::filesystem::path path_;
 };
 
-struct varno_run {
-    std::string errors;
-    int status;
-};
-
-// `shell_suffix` is appended to the command as the shell sees it, such as
-// "2>&-" to start varno with standard error closed.
-varno_run run_varno(const scratch_directory& where, const std::vector<std::string>& arguments,
-                    const std::string& shell_suffix = "");
+void write_file(const std::filesystem::path& file, std::string_view bytes);
+std::string read_file(const std::filesystem::path& file);

@@ -1,0 +1,15 @@
+#include "measured_run.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "support/run_varno.h"
+
+std::filesystem::path peak_memory_launcher;
+
+long peak_rss_kb_of_run(const std::filesystem::path& directory, std::string_view base_name)
+{
+    varno_run run = run_program(
+        directory, {peak_memory_launcher.string(), varno_executable.string(), std::string(base_name)});
+    return std::strtol(run.output.c_str(), nullptr, 10);
+}
