@@ -17,7 +17,7 @@ void attach_source(int fd)
     source_file.next = source_file.end = source_file.block;
     source_file.exhausted = false;
     source_file.read_failed = false;
-    source_file.special_known = false;
+    source_file.special = nullptr;
 }
 
 void attach_source_bytes(std::string_view bytes)
@@ -45,14 +45,14 @@ static bool refill()
     }
     in.next = in.block;
     in.end = in.block + got;
-    in.special_known = false;
+    in.special = nullptr;
     return true;
 }
 
 static const unsigned char* next_special()
 {
     source_stream& in = source_file;
-    if (in.special_known && in.special >= in.next)
+    if (in.special && in.special >= in.next)
         return in.special;
     std::size_t left = static_cast<std::size_t>(in.end - in.next);
     auto* carriage_return = static_cast<const unsigned char*>(std::memchr(in.next, '\r', left));
@@ -60,7 +60,6 @@ static const unsigned char* next_special()
         left = static_cast<std::size_t>(carriage_return - in.next);
     auto* stop = static_cast<const unsigned char*>(std::memchr(in.next, control_z, left));
     in.special = stop ? stop : carriage_return ? carriage_return : in.end;
-    in.special_known = true;
     return in.special;
 }
 

@@ -29,8 +29,8 @@ struct source_stream {
     bool read_failed = false;
     // The first carriage return or Control-Z at or after `next`, or `end`;
     // looked for once per block and per such byte, not once per line.
+    // Null until looked for in the current block.
     const unsigned char* special = nullptr;
-    bool special_known = false;
     unsigned char block[1 << 16];
 };
 

@@ -54,29 +54,10 @@ static void put_bytes(text_sink& sink, const char* bytes, std::size_t count)
     }
 }
 
-// Converts a text into the block, which has room for it even if every
-// character were a line feed.
-static void convert_into_block(text_sink& sink, const char* next, const char* end)
+void write_text(text_sink& sink, std::string_view text)
 {
-    char* into = sink.block + sink.used;
-    while (next < end) {
-        auto* line_feed = static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
-        const char* stop = line_feed ? line_feed : end;
-        std::memcpy(into, next, static_cast<std::size_t>(stop - next));
-        into += stop - next;
-        next = stop;
-        if (line_feed) {
-            *into++ = '\r';
-            *into++ = '\n';
-            ++next;
-        }
-    }
-    sink.used = static_cast<std::size_t>(into - sink.block);
-}
-
-// Texts longer than half a block, which only tests write, go in pieces.
-static void convert_in_pieces(text_sink& sink, const char* next, const char* end)
-{
+    const char* next = text.data();
+    const char* end = next + text.size();
     while (next < end) {
         auto* line_feed = static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
         if (!line_feed) {
@@ -87,19 +68,6 @@ static void convert_in_pieces(text_sink& sink, const char* next, const char* end
         put_bytes(sink, "\r\n", 2);
         next = line_feed + 1;
     }
-}
-
-void write_text(text_sink& sink, std::string_view text)
-{
-    if (text.empty())
-        return;
-    std::size_t worst_case = 2 * text.size();
-    if (sink.used + worst_case > sizeof sink.block)
-        flush_sink(sink);
-    if (worst_case <= sizeof sink.block)
-        convert_into_block(sink, text.data(), text.data() + text.size());
-    else
-        convert_in_pieces(sink, text.data(), text.data() + text.size());
     if (!sink.buffered)
         flush_sink(sink);
 }
