@@ -8,11 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "driver/line_reader.h"
-#include "driver/process_source.h"
-#include "driver/text_sink.h"
 #include "expand/block_stack.h"
 #include "oracle/run_checker.h"
+#include "support/pipeline.h"
 
 [[noreturn]] static void fail(const std::string& violation)
 {
@@ -23,15 +21,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view source(reinterpret_cast<const char*>(data), size);
-    std::string output;
-    std::string errors;
-    reset_run_state();
-    capture_sink(output_file, &output, true);
-    capture_sink(standard_error, &errors, false);
-    attach_source_bytes(source);
-    int status = process_source();
+    pipeline_result result = run_pipeline(source);
 
-    run_verdict verdict = check_run({source, output, errors, status});
+    run_verdict verdict = check_run({source, result.output, result.errors, result.status});
     if (!verdict.violation.empty())
         fail(verdict.violation);
     if (verdict.open_blocks != block_depth)

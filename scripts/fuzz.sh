@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 
-cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DVARNO_WERROR="${VARNO_WERROR:-OFF}" >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
 fuzzer=$PWD/build/fuzz/pipeline_fuzzer

@@ -13,7 +13,7 @@ for config in release sanitize; do
     sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DVARNO_SANITIZE=ON) ;;
   esac
   echo "== $config build"
-  cmake -S . -B "build/$config" "${flags[@]}" >/dev/null
+  cmake -S . -B "build/$config" -DVARNO_WERROR=ON "${flags[@]}" >/dev/null
   cmake --build "build/$config" -j "$jobs"
   echo "== $config tests"
   ctest --test-dir "build/$config" --output-on-failure -j "$jobs"
@@ -22,4 +22,4 @@ done
 # A bounded fuzz run: every saved regression, then a minute of fuzzing.
 # A crash or a broken property fails the script.
 echo "== fuzz"
-bash scripts/fuzz.sh "${VARNO_FUZZ_SECONDS:-60}"
+VARNO_WERROR=ON bash scripts/fuzz.sh "${VARNO_FUZZ_SECONDS:-60}"

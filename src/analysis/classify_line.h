@@ -6,17 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-enum directive_kind : int {
-    DIR_NONE = 0,
-    DIR_IF = 1,
-    DIR_ELSEIF = 2,
-    DIR_ELSE = 3,
-    DIR_ENDIF = 4,
-    DIR_LOOP_OPEN = 5,  // .WHILE .REPEAT .LOOP
-    DIR_BREAK = 6,
-    DIR_CNTNU = 7,
-    DIR_LOOP_CLOSE = 8, // .UNTIL .WEND .LEND
-};
+#include "analysis/directive_kind.h"
 
 // A piece of the current line.  A line holds at most 254 characters, so
 // every piece fits.

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "analysis/char_classes.h"
-#include "driver/line_reader.h"
-#include "driver/text_sink.h"
+#include "driver/io/line_reader.h"
+#include "driver/io/text_sink.h"
 
 // Holds the longest line the reader delivers, the line feed added after a
 // colon run and a terminator.

@@ -3,14 +3,12 @@
 #include <string>
 
 #include "analysis/split_label.h"
-#include "driver/decimal.h"
-#include "driver/diagnostics.h"
 #include "driver/file_names.h"
-#include "driver/line_reader.h"
-#include "driver/text_sink.h"
+#include "driver/io/decimal.h"
+#include "driver/io/diagnostics.h"
+#include "driver/io/line_reader.h"
+#include "driver/io/text_sink.h"
 #include "expand/expand_line.h"
-
-std::int64_t line_number;
 
 static void show_progress()
 {

@@ -2,9 +2,5 @@
 // label split off and is then expanded.
 #pragma once
 
-#include <cstdint>
-
-extern std::int64_t line_number;
-
 void process_line();
 void run_line_loop();

@@ -1,12 +1,12 @@
 // varno NAME: reads NAME.A, writes NAME.ASM with every structured directive
 // expanded into labels, condition instructions and jumps.
 #include "driver/command_line.h"
-#include "driver/diagnostics.h"
 #include "driver/file_names.h"
-#include "driver/line_reader.h"
-#include "driver/os_layer.h"
+#include "driver/io/diagnostics.h"
+#include "driver/io/line_reader.h"
+#include "driver/io/os_layer.h"
+#include "driver/io/text_sink.h"
 #include "driver/process_source.h"
-#include "driver/text_sink.h"
 
 int main(int argc, char** argv)
 {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/classify_line.h"
+#include "analysis/directive_kind.h"
 
 struct block {
     directive_kind block_kind;  // DIR_IF or DIR_LOOP_OPEN

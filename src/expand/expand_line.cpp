@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "analysis/classify_line.h"
-#include "driver/decimal.h"
-#include "driver/diagnostics.h"
-#include "driver/line_reader.h"
-#include "driver/text_sink.h"
+#include "driver/io/decimal.h"
+#include "driver/io/diagnostics.h"
+#include "driver/io/line_reader.h"
+#include "driver/io/text_sink.h"
 #include "expand/block_stack.h"
 #include "expand/jump_mnemonics.h"
 

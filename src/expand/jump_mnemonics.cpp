@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "driver/line_reader.h"
+#include "driver/io/line_reader.h"
 
 // A code is a run of letters from one line, so "jn", the longest code and
 // a terminator always fit: no mnemonic is ever cut short.

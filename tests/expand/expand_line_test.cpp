@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "expand/block_stack.h"
-#include "support/repeated.h"
 #include "support/pipeline.h"
+#include "support/repeated.h"
 
 // Expected output is written with plain line feeds; the file has CR LF.
 static std::string crlf(const std::string& text)

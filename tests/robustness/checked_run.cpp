@@ -1,6 +1,6 @@
 #include "checked_run.h"
 
-std::filesystem::path fuzz_regressions;
+const std::filesystem::path fuzz_regressions = VARNO_FUZZ_REGRESSIONS;
 
 checked_run run_and_check(const scratch_directory& directory, std::string_view source)
 {

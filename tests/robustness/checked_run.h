@@ -10,7 +10,7 @@
 #include "support/run_varno.h"
 
 // The folder of inputs that once made the fuzzer fail.
-extern std::filesystem::path fuzz_regressions;
+extern const std::filesystem::path fuzz_regressions;
 
 struct checked_run {
     varno_run run;

@@ -5,7 +5,7 @@
 
 #include "support/run_varno.h"
 
-std::filesystem::path peak_memory_launcher;
+const std::filesystem::path peak_memory_launcher = VARNO_PEAK_MEMORY;
 
 long peak_rss_kb_of_run(const std::filesystem::path& directory, std::string_view base_name)
 {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // The small launcher that measures the peak memory of what it runs.
-extern std::filesystem::path peak_memory_launcher;
+extern const std::filesystem::path peak_memory_launcher;
 
 // The peak resident set size of "varno NAME" in the directory, varno alone,
 // in kilobytes.

@@ -7,7 +7,6 @@
 
 TEST(FuzzRegressions, EveryOnceFailingInputNowPasses)
 {
-    ASSERT_FALSE(fuzz_regressions.empty()) << "no folder of fuzz regressions given";
     std::size_t replayed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(fuzz_regressions)) {
         scratch_directory directory;

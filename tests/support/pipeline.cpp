@@ -1,10 +1,11 @@
 #include "support/pipeline.h"
 
-#include "driver/line_reader.h"
+#include "driver/io/line_reader.h"
+#include "driver/io/text_sink.h"
 #include "driver/process_source.h"
-#include "driver/text_sink.h"
+#include "driver/run_state.h"
 
-pipeline_result run_pipeline(const std::string& source)
+pipeline_result run_pipeline(std::string_view source)
 {
     pipeline_result result;
     reset_run_state();

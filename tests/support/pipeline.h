@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct pipeline_result {
     std::string output;
@@ -10,4 +11,4 @@ struct pipeline_result {
     int status;
 };
 
-pipeline_result run_pipeline(const std::string& source);
+pipeline_result run_pipeline(std::string_view source);

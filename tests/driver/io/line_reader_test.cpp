@@ -1,4 +1,4 @@
-#include "driver/line_reader.h"
+#include "driver/io/line_reader.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "driver/io/os_layer.h"
 #include "support/run_varno.h"
-#include "driver/os_layer.h"
 
 using lines = std::vector<std::string>;
 

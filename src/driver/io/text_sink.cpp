@@ -1,9 +1,9 @@
-#include "driver/text_sink.h"
+#include "driver/io/text_sink.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "driver/os_layer.h"
+#include "driver/io/os_layer.h"
 
 text_sink output_file;
 text_sink standard_error = [] {

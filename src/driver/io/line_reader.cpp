@@ -1,9 +1,9 @@
-#include "driver/line_reader.h"
+#include "driver/io/line_reader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "driver/os_layer.h"
+#include "driver/io/os_layer.h"
 
 char line_buffer[max_line_length + 2];
 std::size_t line_length;
@@ -18,6 +18,13 @@ void attach_source(int fd)
     source_file.exhausted = false;
     source_file.read_failed = false;
     source_file.special = nullptr;
+}
+
+void reset_line_reader()
+{
+    line_buffer[0] = '\0';
+    line_length = 0;
+    attach_source(-1);
 }
 
 void attach_source_bytes(std::string_view bytes)

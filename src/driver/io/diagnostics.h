@@ -5,6 +5,11 @@
 #include <string>
 #include <string_view>
 
+// The number of the line being processed: the count of lines read so far.
+// Written by the line loop, read by every report.
+extern std::int64_t line_number;
+
+// The number of diagnostics so far; the exit status at the end.
 extern std::int64_t error_count;
 
 // "\r%d: %s\n" with the current line number; counted, and the run goes on.
@@ -16,6 +21,9 @@ void report_file_fault(std::string_view what, std::string_view name);
 
 [[noreturn]] void fail_open(std::string_view name);
 [[noreturn]] void show_usage();
+
+// Both counters back to 0, as at the start of a run.
+void reset_diagnostics();
 
 // `error_count` capped at 255, so a run with diagnostics never exits 0.
 int exit_status();

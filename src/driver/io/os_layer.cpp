@@ -1,4 +1,4 @@
-#include "driver/os_layer.h"
+#include "driver/io/os_layer.h"
 
 #include <cerrno>
 #include <cstdlib>

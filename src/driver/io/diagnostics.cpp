@@ -1,11 +1,17 @@
-#include "driver/diagnostics.h"
+#include "driver/io/diagnostics.h"
 
-#include "driver/decimal.h"
-#include "driver/line_loop.h"
-#include "driver/os_layer.h"
-#include "driver/text_sink.h"
+#include "driver/io/decimal.h"
+#include "driver/io/os_layer.h"
+#include "driver/io/text_sink.h"
 
+std::int64_t line_number;
 std::int64_t error_count;
+
+void reset_diagnostics()
+{
+    line_number = 0;
+    error_count = 0;
+}
 
 void report_error(std::string_view message)
 {

@@ -36,6 +36,9 @@ struct source_stream {
 
 extern source_stream source_file;
 
+// Empties `line_buffer` and detaches the source, as at the start of a run.
+void reset_line_reader();
+
 void attach_source(int fd);
 void attach_source_bytes(std::string_view bytes); // reads from memory
 
