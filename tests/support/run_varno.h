@@ -7,20 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "support/process.h"
+
 // The executable under test, the one this build made.
 extern const std::filesystem::path varno_executable;
 
-enum class error_stream { captured, closed };
-
-struct varno_run {
-    int status = -1;        // the exit status, or -1 when it did not exit
-    std::string errors;     // what it wrote to standard error
-    std::string output;     // what it wrote to standard output
-};
-
-// Runs `command` (the program's path first) in `directory`.
-varno_run run_program(const std::filesystem::path& directory, const std::vector<std::string>& command,
-                      error_stream errors = error_stream::captured);
+using varno_run = process_run;
 
 // Runs varno with these arguments in `directory`.
 varno_run run_varno(const std::filesystem::path& directory, const std::vector<std::string>& arguments,

@@ -13,7 +13,8 @@
 #include "checks.h"
 #include "emulator.h"
 #include "expectations.h"
-#include "processes.h"
+#include "files.h"
+#include "support/process.h"
 
 namespace {
 
@@ -42,12 +43,12 @@ std::string in_work_dir(const test_case& t, const std::string& file)
 // Runs a tool and describes what went wrong, or returns "".
 std::string run_step(const std::string& step, const std::vector<std::string>& command, const std::string& directory)
 {
-    command_result result = run_command(command, directory);
+    process_run result = run_process(directory, command, error_stream::merged);
     if (!result.started)
         return step + ": cannot run " + command.front() +
                " (missing? scripts/install-test-deps.sh installs the test tools)\n" + result.output;
-    if (result.exit_status != 0)
-        return step + ": " + command.front() + " ended with status " + std::to_string(result.exit_status) + "\n" +
+    if (result.status != 0)
+        return step + ": " + command.front() + " ended with status " + std::to_string(result.status) + "\n" +
                result.output;
     return "";
 }
