@@ -1,12 +1,13 @@
 #include "expand/expand_line.h"
 
-#include <fstream>
+#include <filesystem>
 #include <gtest/gtest.h>
-#include <iterator>
 
 #include "expand/block_stack.h"
 #include "support/pipeline.h"
+#include "support/recorded_run.h"
 #include "support/repeated.h"
+#include "support/run_varno.h"
 
 // Expected output is written with plain line feeds; the file has CR LF.
 static std::string crlf(const std::string& text)
@@ -17,18 +18,13 @@ static std::string crlf(const std::string& text)
     return bytes;
 }
 
-static std::string fixture(const std::string& name)
+// The worked example in memory, through the same pipeline the executable
+// runs, against its golden case; and the state it leaves.
+TEST(ExpandLine, WorkedExampleMatchesItsGoldenCase)
 {
-    std::ifstream in(std::string(VARNO_FIXTURES) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-TEST(ExpandLine, LoopWithBreakAndIfChainMatchesTheGoldenFile)
-{
-    pipeline_result run = run_pipeline(fixture("loop_and_chain.A"));
-    EXPECT_EQ(run.output, fixture("loop_and_chain.ASM"));
-    EXPECT_EQ(run.errors, "\r             \r");
-    EXPECT_EQ(run.status, 0);
+    const std::filesystem::path source = golden_folder() / "worked_example" / "NAME.A";
+    pipeline_result run = run_pipeline(read_file(source));
+    expect_recorded_run(source, {run.output, run.errors, run.status});
     EXPECT_EQ(label_counter, 4);
     EXPECT_EQ(block_depth, 0);
 }
