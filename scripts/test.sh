@@ -1,10 +1,40 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, then builds and tests twice,
-# once optimised and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once optimised and once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and fuzzes for a while.
+# Every step writes its full output to a log file under build/; the console
+# gets one line per step, and the log of a step that fails.
+#   VARNO_FUZZ_SECONDS=10 bash scripts/test.sh   a shorter fuzz run (60 s unless set)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mkdir -p build
 
-bash scripts/install-test-deps.sh
+# Runs a command with its output in a log; shows the log when it fails.
+logged() {
+  local log=$1
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log"
+    echo "FAILED: $* (log: $log)"
+    exit 1
+  fi
+}
+
+# CTest's own summary, and in full the output of every test that failed:
+# the log without the lines of the tests that started and passed.
+run_tests() {
+  local build=$1
+  local log=$build/ctest.log
+  if ctest --test-dir "$build" --output-on-failure -j "$jobs" >"$log" 2>&1; then
+    echo "$(grep -E '^[0-9]+% tests passed' "$log"), $(grep -E '^Total Test time' "$log") (log: $log)"
+    return
+  fi
+  grep -v -E '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log"
+  echo "FAILED: tests in $build (log: $log)"
+  exit 1
+}
+
+logged build/install-test-deps.log bash scripts/install-test-deps.sh
 
 jobs=$(nproc)
 for config in release sanitize; do
@@ -12,11 +42,12 @@ for config in release sanitize; do
     release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;
     sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DVARNO_SANITIZE=ON) ;;
   esac
-  echo "== $config build"
-  cmake -S . -B "build/$config" -DVARNO_WERROR=ON "${flags[@]}" >/dev/null
-  cmake --build "build/$config" -j "$jobs"
-  echo "== $config tests"
-  ctest --test-dir "build/$config" --output-on-failure -j "$jobs"
+  mkdir -p "build/$config"
+  echo "== $config"
+  logged "build/$config/configure.log" cmake -S . -B "build/$config" -DVARNO_WERROR=ON "${flags[@]}"
+  logged "build/$config/build.log" cmake --build "build/$config" -j "$jobs"
+  echo "built (log: build/$config/build.log)"
+  run_tests "build/$config"
 done
 
 # A bounded fuzz run: every saved regression, then a minute of fuzzing.
