@@ -16,6 +16,7 @@ needs=(
   libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
   valgrind:/usr/bin/valgrind
   man-db:/usr/bin/man
+  dpkg-dev:/usr/bin/dpkg-shlibdeps
 )
 
 missing=()
