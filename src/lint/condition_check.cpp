@@ -102,7 +102,7 @@ private:
         std::size_t comment = comment_start(text, layout.condition, text.size());
         if (quote != std::string_view::npos && (layout.bracketed || comment == std::string_view::npos || quote < comment)) {
             found_.add(step, at(step, quote), finding_kind::unclosed_condition,
-                       "the quote " + quoted(text.substr(quote, 1)) +
+                       "the quote " + std::string(1, text[quote]) +
                            " in the condition is never closed: the condition runs to the end of the line and "
                            "no jump is written, " + std::string(without_jump(step.kind)));
             return true;
