@@ -4,16 +4,11 @@
 #include <map>
 #include <string>
 
-#include "driver/io/decimal.h"
 #include "lint/checks.h"
+#include "lint/message_text.h"
 #include "lint/directive_layout.h"
 
 namespace {
-
-std::string number_text(std::int64_t number)
-{
-    return std::string(decimal_text(number).view());
-}
 
 struct opener {
     std::size_t offset;     // of its keyword in the source
@@ -71,8 +66,6 @@ private:
     finding_list& found_;
     std::map<std::int64_t, opener> openers_;          // by label number
     std::map<std::int64_t, std::int64_t> else_lines_; // chain (its _e number) -> line of its .ELSE
-
-    static std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
     void see_branch(const line_step& step, std::size_t keyword_at, const std::string& keyword)
     {

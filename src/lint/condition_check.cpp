@@ -7,6 +7,7 @@
 #include "analysis/char_classes.h"
 #include "expand/jump_mnemonics.h"
 #include "lint/checks.h"
+#include "lint/message_text.h"
 #include "lint/directive_layout.h"
 
 namespace {
@@ -47,11 +48,6 @@ std::string_view without_jump(directive_kind kind)
     case DIR_CNTNU: return "so .CNTNU always goes back to the loop's head";
     default: return "";
     }
-}
-
-std::string quoted(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
 }
 
 std::string upper_case(std::string_view text)
@@ -136,7 +132,7 @@ private:
                    "the condition code " + quoted(code) +
                        " is lost: varno reads the code right after the comma, and here a blank comes first; "
                        "no jump is written, " + std::string(without_jump(step.kind)) + "; write " +
-                       quoted("," + std::string(code)));
+                       quoted(std::string(",").append(code)));
         return true;
     }
 

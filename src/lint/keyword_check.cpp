@@ -6,6 +6,7 @@
 
 #include "analysis/char_classes.h"
 #include "lint/checks.h"
+#include "lint/message_text.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ bool continues_name(char c)
     unsigned char byte = static_cast<unsigned char>(c);
     return is_letter(byte) || is_digit(byte) || c == '_' || c == '.' || c == '$' || c == '?' || c == '@' ||
            c == '#' || c == '~' || c == ':' || byte >= 0x80;
-}
-
-std::string quoted(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
 }
 
 std::string_view why_nothing_follows(line_end ended_by)

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "analysis/char_classes.h"
-#include "driver/io/decimal.h"
 #include "lint/checks.h"
+#include "lint/message_text.h"
 #include "lint/generated_labels.h"
 
 namespace {
@@ -46,9 +46,9 @@ public:
             own_.emplace(std::string(name), place {step.start, step.varno_line});
         if (label.ends_with(':') && is_equ(step.remainder()))
             found_.add(step, 0, finding_kind::split_equ,
-                       "'" + std::string(label) + "' is split off onto a line of its own, which leaves EQU "
-                       "without a name, and nasm, yasm and fasm all reject that; write '" + std::string(name) +
-                       " equ ...' without the colon");
+                       quoted(label) + " is split off onto a line of its own, which leaves EQU "
+                       "without a name, and nasm, yasm and fasm all reject that; write " +
+                           quoted(std::string(name).append(" equ ...")) + " without the colon");
     }
 
     void finish(const run_end&) override
@@ -58,8 +58,8 @@ public:
             if (generated == generated_.end())
                 continue;
             found_.add_at(where.offset, finding_kind::generated_label,
-                          "the label '" + name + "' is also defined by varno, for the directive on line " +
-                              std::string(decimal_text(generated->second).view()) +
+                          "the label " + quoted(name) + " is also defined by varno, for the directive on line " +
+                              number_text(generated->second) +
                               "; the assembler rejects the second definition; choose a name of another form",
                           where.varno_line);
         }

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "analysis/char_classes.h"
-#include "driver/io/decimal.h"
 #include "lint/checks.h"
+#include "lint/message_text.h"
 #include "lint/directive_layout.h"
 #include "lint/generated_labels.h"
 
@@ -39,11 +39,6 @@ bool is_data_word(std::string_view word)
         if (word == data)
             return true;
     return false;
-}
-
-std::string line_text(std::int64_t line)
-{
-    return std::string(decimal_text(line).view());
 }
 
 struct scopes {
@@ -180,14 +175,14 @@ private:
 
     static std::string qualified(const std::string& scope, const std::string& name)
     {
-        return "'" + scope + name + "'";
+        return quoted(scope + name);
     }
 
     std::string generated_label_text(const std::string& label) const
     {
         auto at = generated_at_.find(label);
-        std::string line = at == generated_at_.end() ? "" : " for the directive on line " + line_text(at->second);
-        return "varno's label '" + label + "'" + line;
+        std::string line = at == generated_at_.end() ? "" : " for the directive on line " + number_text(at->second);
+        return "varno's label " + quoted(label) + line;
     }
 
     void report(const local_name& use, const local_name& definition)
@@ -195,12 +190,12 @@ private:
         std::int64_t defined_on = found_.source().position_of(definition.origin.start).line;
         std::string text;
         if (use.scope.assembler != use.scope.source)
-            text = "'" + use.name + "' here belongs to " + generated_label_text(use.scope.assembler) +
+            text = quoted(use.name) + " here belongs to " + generated_label_text(use.scope.assembler) +
                    ", so the assembler reads " + qualified(use.scope.assembler, use.name) +
-                   ", which is not defined; the '" + use.name + "' meant is on line " + line_text(defined_on);
+                   ", which is not defined; the " + quoted(use.name) + " meant is on line " + number_text(defined_on);
         else
-            text = "'" + use.name + "' names " + qualified(use.scope.assembler, use.name) + ", but the '" + use.name +
-                   "' on line " + line_text(defined_on) + " comes after " +
+            text = quoted(use.name) + " names " + qualified(use.scope.assembler, use.name) + ", but the " +
+                   quoted(use.name) + " on line " + number_text(defined_on) + " comes after " +
                    generated_label_text(definition.scope.assembler) + " and is " +
                    qualified(definition.scope.assembler, definition.name);
         text += "; a jump across a directive needs a plain label";

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "analysis/char_classes.h"
-#include "driver/io/decimal.h"
 #include "lint/checks.h"
+#include "lint/message_text.h"
 
 namespace {
 
@@ -26,11 +26,6 @@ bool only_whitespace(std::string_view text)
 bool is_padding(char c)
 {
     return c == control_z || c == '\0' || is_whitespace(static_cast<unsigned char>(c));
-}
-
-std::string number_text(std::int64_t number)
-{
-    return std::string(decimal_text(number).view());
 }
 
 class check final : public line_observer {
@@ -89,8 +84,8 @@ private:
         std::string_view label = step.label();
         if (label.ends_with(':')) {
             found_.add(step, 0, finding_kind::long_line_piece,
-                       why_a_line(step) + "; it begins with '" + std::string(label) +
-                           "', which varno splits off as a label onto a line of its own");
+                       why_a_line(step) + "; it begins with " + quoted(label) +
+                           ", which varno splits off as a label onto a line of its own");
             return;
         }
         if (step.kind == DIR_NONE)
@@ -101,8 +96,8 @@ private:
         while (word_end < rest.size() && !is_whitespace(static_cast<unsigned char>(rest[word_end])))
             ++word_end;
         found_.add(step, keyword, finding_kind::long_line_piece,
-                   why_a_line(step) + "; it begins with the directive '" +
-                       std::string(rest.substr(keyword, word_end - keyword)) + "', which varno expands");
+                   why_a_line(step) + "; it begins with the directive " +
+                       quoted(rest.substr(keyword, word_end - keyword)) + ", which varno expands");
     }
 };
 
