@@ -26,20 +26,14 @@ std::string_view kind_name(finding_kind kind)
 
 void finding_list::add(const line_step& step, std::size_t index, finding_kind kind, std::string text)
 {
-    finding found {source_.position_of(source_offset(source_, step, index)), true, kind, std::move(text),
+    finding found {source_.position_of(source_offset(source_, step, index)), kind, std::move(text),
                    step.varno_line};
     found_.push_back(std::move(found));
 }
 
-void finding_list::add_line(const line_step& step, finding_kind kind, std::string text)
-{
-    add(step, 0, kind, std::move(text));
-    found_.back().has_column = false;
-}
-
 void finding_list::add_at(std::size_t offset, finding_kind kind, std::string text, std::int64_t varno_line)
 {
-    found_.push_back({source_.position_of(offset), true, kind, std::move(text), varno_line});
+    found_.push_back({source_.position_of(offset), kind, std::move(text), varno_line});
 }
 
 std::vector<finding> finding_list::sorted() const
@@ -56,10 +50,8 @@ std::string format_finding(std::string_view source_name, const finding& found)
     std::string line(source_name);
     line += ':';
     line += decimal_text(found.at.line).view();
-    if (found.has_column) {
-        line += ':';
-        line += decimal_text(found.at.column).view();
-    }
+    line += ':';
+    line += decimal_text(found.at.column).view();
     line += ": warning: ";
     line += found.text;
     if (found.varno_line != 0 && found.varno_line != found.at.line) {

@@ -29,7 +29,6 @@ std::string_view kind_name(finding_kind kind);
 
 struct finding {
     source_position at;
-    bool has_column = true;
     finding_kind kind;
     std::string text;
     std::int64_t varno_line = 0; // varno's own number for the line, 0 when it has none
@@ -41,8 +40,6 @@ public:
 
     // A finding at byte `index` of the line that `step` read.
     void add(const line_step& step, std::size_t index, finding_kind kind, std::string text);
-    // A finding about the line as a whole, with no column.
-    void add_line(const line_step& step, finding_kind kind, std::string text);
     // A finding at a byte of the source.
     void add_at(std::size_t offset, finding_kind kind, std::string text, std::int64_t varno_line = 0);
 

@@ -37,14 +37,14 @@ public:
         if (cut_directive_) {
             if (step.continues_line && step.kind == DIR_NONE && !step.label().ends_with(':') &&
                 !only_whitespace(step.read))
-                found_.add(*cut_directive_, 0, finding_kind::long_line_piece,
-                           "this directive line is over 254 characters: varno reads it in pieces, ends its comment "
-                           "copy after the first, and puts the rest of the line into the output as a line of its own");
+                found_.add(*cut_directive_, cut_directive_->label_length + cut_directive_->indent.size(),
+                           finding_kind::long_line_piece, why_cut(*cut_directive_));
             cut_directive_.reset();
         }
         if (step.continues_line)
             see_piece(step);
-        if (step.kind != DIR_NONE && step.ended_by == line_end::length_limit) {
+        bool cut = step.ended_by == line_end::length_limit || step.ended_by == line_end::control_z;
+        if (step.kind != DIR_NONE && cut) {
             cut_directive_ = step;
             cut_directive_->output.clear();
         }
@@ -69,6 +69,18 @@ public:
 private:
     finding_list& found_;
     std::optional<line_step> cut_directive_;
+
+    // A directive line that the reader ended before its line end: the echo
+    // gets a line end of its own, so the rest of the line is left standing
+    // in the output as a line by itself.
+    static std::string why_cut(const line_step& directive)
+    {
+        std::string reason = directive.ended_by == line_end::control_z
+                                 ? "a Control-Z inside this directive line ends it for varno"
+                                 : "this directive line is over 254 characters: varno reads it in pieces and "
+                                   "expands the first";
+        return reason + ", and the rest of the line goes into the output as a line of its own";
+    }
 
     std::string why_a_line(const line_step& step) const
     {

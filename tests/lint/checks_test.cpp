@@ -78,6 +78,7 @@ const trap_case traps[] = {
     {"a long line's piece begins a label", long_comment + "lbl: nop\n", {{1, finding_kind::long_line_piece}}},
     {"a Control-Z inside a line begins a directive", "\t.IF ,Z\n\tnop\x1a.ENDIF\n",
      {{2, finding_kind::long_line_piece}}},
+    {"a Control-Z inside a directive line", "\t.IF <cmp ax,1>\x1a,E\n\t.ENDIF\n", {{1, finding_kind::long_line_piece}}},
     {"a directive line over 254 characters", "\t.IF <cmp ax,1>,E ;" + std::string(260, 'c') + "\n\t.ENDIF\n",
      {{1, finding_kind::long_line_piece}}},
 };
