@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lint/lint.h"
+#include "lint/mixed_source.h"
 
 namespace {
 
@@ -175,6 +176,23 @@ TEST(Checks, CarriageReturnsInsideALineDoNotMoveTheColumn)
     std::vector<finding> findings = findings_of("\r\r\t.IF <cmp ax,1>, E\n\t.ENDIF\n");
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].at.column, 20);
+}
+
+TEST(Checks, FindingsStayInsideTheSource)
+{
+    std::size_t found = 0;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::string bytes = mixed_source(seed);
+        source_text source(bytes);
+        std::int64_t last_line = source.position_of(bytes.empty() ? 0 : bytes.size() - 1).line;
+        for (const finding& each : lint_findings(source)) {
+            EXPECT_GE(each.at.line, 1) << seed;
+            EXPECT_LE(each.at.line, last_line) << seed;
+            EXPECT_GE(each.at.column, 1) << seed;
+            ++found;
+        }
+    }
+    EXPECT_GT(found, 0u);
 }
 
 TEST(Checks, AnyBytesAtAll)

@@ -7,6 +7,7 @@
 
 #include "lint/lint.h"
 #include "lint/map_messages.h"
+#include "lint/mixed_source.h"
 #include "support/pipeline.h"
 
 namespace {
@@ -58,6 +59,21 @@ TEST(LineMap, EveryOutputLineGoesBackToTheLineThatWroteIt)
         std::vector<std::int64_t> lines = mapped_lines(source_text(c.source));
         EXPECT_EQ(lines, c.lines) << c.source;
         EXPECT_EQ(lines.size(), output_line_count(c.source)) << c.source;
+    }
+}
+
+TEST(LineMap, MapsEveryOutputLineInOrder)
+{
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::string bytes = mixed_source(seed);
+        source_text source(bytes);
+        std::vector<std::int64_t> lines = mapped_lines(source);
+        EXPECT_EQ(lines.size(), output_line_count(bytes)) << seed;
+        std::int64_t last_line = source.position_of(bytes.empty() ? 0 : bytes.size() - 1).line;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_GE(lines[i], i == 0 ? 1 : lines[i - 1]) << seed;
+            EXPECT_LE(lines[i], last_line) << seed;
+        }
     }
 }
 
