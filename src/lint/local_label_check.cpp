@@ -60,8 +60,7 @@ public:
     {
         for (char c : step.output) {
             if (!has_pending_) {
-                pending_origin_ = step;
-                pending_origin_.output.clear();
+                remember_origin(step);
                 has_pending_ = true;
             }
             if (c == '\n') {
@@ -104,6 +103,17 @@ private:
     std::map<std::string, std::int64_t> generated_at_; // generated label -> line of its directive
     std::vector<local_name> definitions_;
     std::vector<local_name> uses_;
+
+    // What a finding needs of the step: everything but its output.
+    void remember_origin(const line_step& step)
+    {
+        pending_origin_.start = step.start;
+        pending_origin_.end = step.end;
+        pending_origin_.varno_line = step.varno_line;
+        pending_origin_.read = step.read;
+        pending_origin_.label_length = step.label_length;
+        pending_origin_.kind = step.kind;
+    }
 
     void read_output_line(std::string_view line, const line_step& origin)
     {

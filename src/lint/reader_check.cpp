@@ -62,7 +62,7 @@ public:
             return;
         std::int64_t last_line = found_.source().position_of(last - 1).line;
         found_.add_at(end.stop_offset, finding_kind::early_end,
-                      "a Control-Z at the start of a line ends varno's input: everything after it, to line " +
+                      "a Control-Z where varno begins a line ends its input: everything after it, to line " +
                           number_text(last_line) + ", is left out of the output");
     }
 
