@@ -10,6 +10,7 @@ needs=(
   make:/usr/bin/make
   libgtest-dev:/usr/include/gtest/gtest.h
   nasm:/usr/bin/nasm
+  yasm:/usr/bin/yasm
   fasm:/usr/bin/fasm
   libunicorn-dev:/usr/include/unicorn/unicorn.h
   clang:/usr/bin/clang++

@@ -4,10 +4,18 @@
 set(allowed_driver/io "driver/io/")
 set(allowed_analysis "driver/io/;analysis/")
 set(allowed_expand "driver/io/;analysis/;expand/")
+# The driver's own files may use every layer but the checker above it.
+set(allowed_driver "driver/;analysis/;expand/")
+set(allowed_lint "driver/;analysis/;expand/;lint/")
 
 set(faults "")
-foreach(layer driver/io analysis expand)
-  file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+foreach(layer driver/io analysis expand driver lint)
+  if(layer STREQUAL "driver")
+    # The driver's folder holds the bottom layer's folder; only its own files.
+    file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+  else()
+    file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+  endif()
   foreach(file IN LISTS files)
     file(STRINGS ${file} includes REGEX "^#include \"")
     foreach(line IN LISTS includes)

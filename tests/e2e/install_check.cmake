@@ -1,6 +1,6 @@
 # Installs the build in BUILD_DIR into the empty prefix PREFIX, then checks
-# that the program runs from PREFIX/bin and that MAN renders the page from
-# PREFIX/share/man/man1 without warnings.
+# that both programs run from PREFIX/bin and that MAN renders their pages
+# from PREFIX/share/man/man1 without warnings.
 
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -9,33 +9,51 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed:\n${output}")
 endif()
 
-set(program ${PREFIX}/bin/varno)
-if(NOT EXISTS ${program})
-  message(FATAL_ERROR "no ${program} after the install")
-endif()
-execute_process(COMMAND ${program} RESULT_VARIABLE status ERROR_VARIABLE usage)
-if(NOT status EQUAL 0 OR NOT usage MATCHES "^VARNO \\[file\\]")
-  message(FATAL_ERROR "the installed varno does not show its usage (status ${status}): ${usage}")
-endif()
-
-set(page ${PREFIX}/share/man/man1/varno.1)
-if(NOT EXISTS ${page})
-  message(FATAL_ERROR "no ${page} after the install")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env MANPAGER=cat PAGER=cat MANWIDTH=80 LC_ALL=C.UTF-8
-                        ${MAN} --warnings -l ${page}
-  RESULT_VARIABLE status OUTPUT_VARIABLE rendered ERROR_VARIABLE warnings)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${MAN} -l ${page} failed (status ${status}; man-db missing?):\n${warnings}")
-endif()
-if(NOT warnings STREQUAL "")
-  message(FATAL_ERROR "the page renders with warnings:\n${warnings}")
-endif()
-foreach(section NAME SYNOPSIS DESCRIPTION "CONDITION CODES" DIAGNOSTICS "EXIT STATUS" FILES)
-  if(NOT rendered MATCHES "\n${section}\n")
-    message(FATAL_ERROR "the rendered page has no ${section} section:\n${rendered}")
+# Runs PREFIX/bin/NAME without arguments: it must show its usage on
+# standard error and end with the given status.
+function(check_usage name expected_status usage_start)
+  set(program ${PREFIX}/bin/${name})
+  if(NOT EXISTS ${program})
+    message(FATAL_ERROR "no ${program} after the install")
   endif()
-endforeach()
-if(NOT rendered MATCHES "varno +- +expand +structured")
-  message(FATAL_ERROR "the rendered page does not name the program:\n${rendered}")
-endif()
+  execute_process(COMMAND ${program} RESULT_VARIABLE status ERROR_VARIABLE usage)
+  if(NOT status EQUAL expected_status OR NOT usage MATCHES "^${usage_start}")
+    message(FATAL_ERROR "the installed ${name} does not show its usage (status ${status}): ${usage}")
+  endif()
+endfunction()
+
+check_usage(varno 0 "VARNO \\[file\\]")
+
+# Renders PREFIX/share/man/man1/NAME.1 and fails on a warning, a missing
+# section or a NAME line that does not match.
+function(check_page name name_line)
+  set(page ${PREFIX}/share/man/man1/${name}.1)
+  if(NOT EXISTS ${page})
+    message(FATAL_ERROR "no ${page} after the install")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env MANPAGER=cat PAGER=cat MANWIDTH=80 LC_ALL=C.UTF-8
+                          ${MAN} --warnings -l ${page}
+    RESULT_VARIABLE status OUTPUT_VARIABLE rendered ERROR_VARIABLE warnings)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${MAN} -l ${page} failed (status ${status}; man-db missing?):\n${warnings}")
+  endif()
+  if(NOT warnings STREQUAL "")
+    message(FATAL_ERROR "${page} renders with warnings:\n${warnings}")
+  endif()
+  foreach(section IN LISTS ARGN)
+    if(NOT rendered MATCHES "\n${section}\n")
+      message(FATAL_ERROR "the rendered ${page} has no ${section} section:\n${rendered}")
+    endif()
+  endforeach()
+  if(NOT rendered MATCHES "${name_line}")
+    message(FATAL_ERROR "the rendered ${page} does not name the program:\n${rendered}")
+  endif()
+endfunction()
+
+check_page(varno "varno +- +expand +structured"
+  NAME SYNOPSIS DESCRIPTION "CONDITION CODES" DIAGNOSTICS "EXIT STATUS" FILES)
+
+# The checker beside it: without a name it shows its usage and fails.
+check_usage(varnolint 2 "usage: varnolint NAME")
+check_page(varnolint "varnolint +- +find +the +silent +traps"
+  NAME SYNOPSIS DESCRIPTION FINDINGS "MAPPING ASSEMBLER MESSAGES" "EXIT STATUS")

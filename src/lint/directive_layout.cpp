@@ -1,0 +1,74 @@
+#include "lint/directive_layout.h"
+
+#include "analysis/char_classes.h"
+
+bool is_blank_or_tab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+static std::size_t skip_whitespace(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && is_whitespace(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at;
+}
+
+// Walks text[from, to) as the condition scan does: a quote jumps to its
+// partner, anywhere later on the line.  `on_byte` sees every byte outside
+// quotes and may stop the walk.  The result is where it stopped, the
+// position of a quote with no partner, or npos.
+template <typename visitor>
+static std::size_t walk_outside_quotes(std::string_view text, std::size_t from, std::size_t to, visitor on_byte)
+{
+    for (std::size_t at = from; at < to; ++at) {
+        char c = text[at];
+        if (c == '\'' || c == '"') {
+            std::size_t partner = text.find(c, at + 1);
+            if (partner == std::string_view::npos)
+                return at;
+            at = partner;
+            continue;
+        }
+        if (on_byte(c))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t unpaired_quote(std::string_view text, std::size_t from, std::size_t to)
+{
+    return walk_outside_quotes(text, from, to, [](char) { return false; });
+}
+
+std::size_t comment_start(std::string_view text, std::size_t from, std::size_t to)
+{
+    std::size_t at = walk_outside_quotes(text, from, to, [](char c) { return c == ';'; });
+    return at != std::string_view::npos && text[at] == ';' ? at : std::string_view::npos;
+}
+
+directive_layout lay_out(const line_step& step)
+{
+    std::string_view text = step.remainder();
+    directive_layout layout;
+    layout.keyword = step.indent.size();
+    layout.keyword_end = layout.keyword;
+    while (layout.keyword_end < text.size() && !is_whitespace(static_cast<unsigned char>(text[layout.keyword_end])))
+        ++layout.keyword_end;
+    std::size_t at = skip_whitespace(text, layout.keyword_end);
+    if (at == text.size() || text[at] == ';')
+        return layout;
+    layout.has_operands = true;
+    layout.bracketed = text[at] == '<';
+    layout.condition = at + (layout.bracketed ? 1 : 0);
+    layout.stop = layout.condition + step.condition.size();
+    std::size_t comma = text.find(',', layout.stop);
+    if (comma == std::string_view::npos)
+        return layout;
+    layout.comma = comma;
+    if (layout.bracketed)
+        layout.comma_in_comment = text.substr(layout.stop, comma - layout.stop).find(';') != std::string_view::npos;
+    else
+        layout.comma_in_comment = comment_start(text, layout.condition, comma) != std::string_view::npos;
+    return layout;
+}

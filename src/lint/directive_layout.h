@@ -1,0 +1,33 @@
+// Where the pieces of a directive line stand in it.  classify_line has cut
+// the line already; this finds its pieces again by their lengths, so that
+// a check can point at a column and look at what stands around them.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "lint/line_step.h"
+
+struct directive_layout {
+    std::size_t keyword = 0;         // index in the remainder of the keyword
+    std::size_t keyword_end = 0;
+    bool has_operands = false;       // anything but a comment after the keyword
+    bool bracketed = false;
+    std::size_t condition = 0;       // the condition's first byte (after a "<")
+    std::size_t stop = 0;            // just past the condition: its ">", its ",", or the end
+    std::optional<std::size_t> comma; // the comma the code is read after
+    // The comma stands in a comment: a ";" outside quotes comes before it.
+    bool comma_in_comment = false;
+};
+
+directive_layout lay_out(const line_step& step);
+
+// The first quote in `text` from `from` on that has no partner later in
+// the text, outside every quoted string before it; npos when none.
+std::size_t unpaired_quote(std::string_view text, std::size_t from, std::size_t to);
+
+// The first ";" in text[from, to) outside quoted strings; npos when none.
+std::size_t comment_start(std::string_view text, std::size_t from, std::size_t to);
+
+bool is_blank_or_tab(char c);

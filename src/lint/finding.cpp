@@ -1,0 +1,66 @@
+#include "lint/finding.h"
+
+#include <algorithm>
+
+#include "driver/io/decimal.h"
+#include "lint/traced_run.h"
+
+std::string_view kind_name(finding_kind kind)
+{
+    switch (kind) {
+    case finding_kind::lost_code: return "lost-code";
+    case finding_kind::unclosed_condition: return "unclosed-condition";
+    case finding_kind::invalid_jump: return "invalid-jump";
+    case finding_kind::near_miss_directive: return "near-miss-directive";
+    case finding_kind::keyword_at_end: return "keyword-at-end";
+    case finding_kind::dead_branch: return "dead-branch";
+    case finding_kind::block_mismatch: return "block-mismatch";
+    case finding_kind::generated_label: return "generated-label";
+    case finding_kind::local_label_scope: return "local-label-scope";
+    case finding_kind::split_equ: return "split-equ";
+    case finding_kind::early_end: return "early-end";
+    case finding_kind::long_line_piece: return "long-line-piece";
+    }
+    return "";
+}
+
+void finding_list::add(const line_step& step, std::size_t index, finding_kind kind, std::string text)
+{
+    finding found {source_.position_of(source_offset(source_, step, index)), kind, std::move(text),
+                   step.varno_line};
+    found_.push_back(std::move(found));
+}
+
+void finding_list::add_at(std::size_t offset, finding_kind kind, std::string text, std::int64_t varno_line)
+{
+    found_.push_back({source_.position_of(offset), kind, std::move(text), varno_line});
+}
+
+std::vector<finding> finding_list::sorted() const
+{
+    std::vector<finding> in_order = found_;
+    std::stable_sort(in_order.begin(), in_order.end(), [](const finding& a, const finding& b) {
+        return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
+    });
+    return in_order;
+}
+
+std::string format_finding(std::string_view source_name, const finding& found)
+{
+    std::string line(source_name);
+    line += ':';
+    line += decimal_text(found.at.line).view();
+    line += ':';
+    line += decimal_text(found.at.column).view();
+    line += ": warning: ";
+    line += found.text;
+    if (found.varno_line != 0 && found.varno_line != found.at.line) {
+        line += " (varno counts this as line ";
+        line += decimal_text(found.varno_line).view();
+        line += ')';
+    }
+    line += " [";
+    line += kind_name(found.kind);
+    line += "]\n";
+    return line;
+}

@@ -1,0 +1,57 @@
+// One thing varnolint has found, and the list of them for a file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lint/line_step.h"
+#include "lint/source_text.h"
+
+enum class finding_kind {
+    lost_code,           // a blank between the comma and the code
+    unclosed_condition,  // "<" or a quote never closed
+    invalid_jump,        // the code makes no 8086 jump, or comes from a comment
+    near_miss_directive, // a keyword in another case, or glued to what follows
+    keyword_at_end,      // a keyword with nothing after it, not even a line end
+    dead_branch,         // .ELSE or .ELSEIF after the chain's .ELSE
+    block_mismatch,      // a block never closed, or one of varno's diagnostics
+    generated_label,     // a label of the forms varno generates, also generated
+    local_label_scope,   // a .name label cut off from its scope by generated labels
+    split_equ,           // a label with a colon before EQU
+    early_end,           // a Control-Z that ends the input before the file ends
+    long_line_piece,     // a piece of a long line that varno treats as a line of its own
+};
+
+// The short name shown in brackets after the text.
+std::string_view kind_name(finding_kind kind);
+
+struct finding {
+    source_position at;
+    finding_kind kind;
+    std::string text;
+    std::int64_t varno_line = 0; // varno's own number for the line, 0 when it has none
+};
+
+class finding_list {
+public:
+    explicit finding_list(const source_text& source) : source_(source) {}
+
+    // A finding at byte `index` of the line that `step` read.
+    void add(const line_step& step, std::size_t index, finding_kind kind, std::string text);
+    // A finding at a byte of the source.
+    void add_at(std::size_t offset, finding_kind kind, std::string text, std::int64_t varno_line = 0);
+
+    const source_text& source() const { return source_; }
+    // In the order of the file.
+    std::vector<finding> sorted() const;
+
+private:
+    const source_text& source_;
+    std::vector<finding> found_;
+};
+
+// "NAME.A:LINE:COLUMN: warning: text [kind]", with varno's own line number
+// added where it differs from the physical one.
+std::string format_finding(std::string_view source_name, const finding& found);

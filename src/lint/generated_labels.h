@@ -1,0 +1,12 @@
+// The names of the labels varno generates: "_f", "_e" or "_b" and a number
+// in decimal without leading zeros.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+bool is_generated_label_name(std::string_view name);
+
+// The lines of an output text (CR LF ends) that define a generated label,
+// as "_f12:", without the colon.
+std::vector<std::string_view> generated_definitions(std::string_view output);

@@ -1,0 +1,111 @@
+// Lines that look like directives and are none: a keyword in another case,
+// a keyword glued to what follows it, a keyword with nothing at all after
+// it.  varno copies such a line as it stands.
+#include <array>
+#include <string>
+
+#include "analysis/char_classes.h"
+#include "lint/checks.h"
+#include "lint/message_text.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 12> keywords = {
+    ".IF", ".ELSEIF", ".ELSE", ".ENDIF", ".WHILE", ".REPEAT", ".LOOP", ".BREAK", ".CNTNU", ".UNTIL", ".WEND", ".LEND",
+};
+
+bool same_letters(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// A byte that could go on a name, so that the word is another name rather
+// than a keyword with something glued to it.  A colon makes the word a
+// label (".loop:" is an ordinary local label).
+bool continues_name(char c)
+{
+    unsigned char byte = static_cast<unsigned char>(c);
+    return is_letter(byte) || is_digit(byte) || c == '_' || c == '.' || c == '$' || c == '?' || c == '@' ||
+           c == '#' || c == '~' || c == ':' || byte >= 0x80;
+}
+
+std::string_view why_nothing_follows(line_end ended_by)
+{
+    switch (ended_by) {
+    case line_end::end_of_input: return "the file ends right after it, without a line end";
+    case line_end::control_z: return "a Control-Z follows it directly";
+    default: return "the line is read in pieces of 254 characters and a piece ends right after it";
+    }
+}
+
+class check final : public line_observer {
+public:
+    explicit check(finding_list& found) : found_(found) {}
+
+    void see(const line_step& step) override
+    {
+        if (step.kind != DIR_NONE)
+            return;
+        std::string_view text = step.remainder();
+        std::size_t start = 0;
+        while (start < text.size() && is_whitespace(static_cast<unsigned char>(text[start])))
+            ++start;
+        if (start == text.size() || text[start] != '.')
+            return;
+        std::size_t end = start;
+        while (end < text.size() && !is_whitespace(static_cast<unsigned char>(text[end])))
+            ++end;
+        std::string_view word = text.substr(start, end - start);
+        for (std::string_view keyword : keywords) {
+            if (word.size() < keyword.size() || !same_letters(word.substr(0, keyword.size()), keyword))
+                continue;
+            std::string_view glued = word.substr(keyword.size());
+            if (!glued.empty() && continues_name(glued[0]))
+                continue;
+            report(step, step.label_length + start, word, keyword, glued, end == text.size());
+            return;
+        }
+    }
+
+private:
+    finding_list& found_;
+
+    void report(const line_step& step, std::size_t at, std::string_view word, std::string_view keyword,
+                std::string_view glued, bool at_end)
+    {
+        std::string_view written = word.substr(0, keyword.size());
+        if (glued.empty() && written == keyword && at_end) {
+            found_.add(step, at, finding_kind::keyword_at_end,
+                       quoted(keyword) + " is no directive when nothing follows it, and " +
+                           std::string(why_nothing_follows(step.ended_by)) +
+                           ": varno copies it as it stands; end the line with a line end");
+            return;
+        }
+        bool wrong_case = written != keyword;
+        std::string text = quoted(word) + " is no directive: ";
+        if (wrong_case)
+            text += "keywords are upper case";
+        if (!glued.empty())
+            text += std::string(wrong_case ? ", and " : "") + "a keyword must be followed by a blank, a tab or the line end";
+        text += "; varno copies the line as it stands, and nasm and yasm take it for a label; ";
+        if (glued.empty())
+            text += "write " + quoted(keyword);
+        else
+            text += std::string(wrong_case ? "write " + quoted(keyword) + " and put" : "put") + " a blank after it";
+        found_.add(step, at, finding_kind::near_miss_directive, text);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<line_observer> keyword_check(finding_list& found)
+{
+    return std::make_unique<check>(found);
+}

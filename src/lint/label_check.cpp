@@ -1,0 +1,79 @@
+// The source's own labels in the first column: one that has a generated
+// label's name, and one whose colon parts it from its EQU.
+#include <map>
+#include <string>
+
+#include "analysis/char_classes.h"
+#include "lint/checks.h"
+#include "lint/message_text.h"
+#include "lint/generated_labels.h"
+
+namespace {
+
+struct place {
+    std::size_t offset;
+    std::int64_t varno_line;
+};
+
+bool is_equ(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && is_whitespace(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (text.size() - at < 3)
+        return false;
+    std::string_view word = text.substr(at, 3);
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    bool equ = lower(word[0]) == 'e' && lower(word[1]) == 'q' && lower(word[2]) == 'u';
+    return equ && (at + 3 == text.size() || is_whitespace(static_cast<unsigned char>(text[at + 3])));
+}
+
+class check final : public line_observer {
+public:
+    explicit check(finding_list& found) : found_(found) {}
+
+    void see(const line_step& step) override
+    {
+        if (step.kind != DIR_NONE) {
+            for (std::string_view name : generated_definitions(step.output))
+                generated_.emplace(std::string(name), found_.source().position_of(step.start).line);
+        }
+        if (step.label_length == 0 || step.continues_line)
+            return;
+        std::string_view label = step.label();
+        std::string_view name = label.substr(0, label.find(':'));
+        if (is_generated_label_name(name))
+            own_.emplace(std::string(name), place {step.start, step.varno_line});
+        if (label.ends_with(':') && is_equ(step.remainder()))
+            found_.add(step, 0, finding_kind::split_equ,
+                       quoted(label) + " is split off onto a line of its own, which leaves EQU "
+                       "without a name, and nasm, yasm and fasm all reject that; write " +
+                           quoted(std::string(name).append(" equ ...")) + " without the colon");
+    }
+
+    void finish(const run_end&) override
+    {
+        for (const auto& [name, where] : own_) {
+            auto generated = generated_.find(name);
+            if (generated == generated_.end())
+                continue;
+            found_.add_at(where.offset, finding_kind::generated_label,
+                          "the label " + quoted(name) + " is also defined by varno, for the directive on line " +
+                              number_text(generated->second) +
+                              "; the assembler rejects the second definition; choose a name of another form",
+                          where.varno_line);
+        }
+    }
+
+private:
+    finding_list& found_;
+    std::map<std::string, std::int64_t> generated_; // name -> line of the directive that defines it
+    std::multimap<std::string, place> own_;
+};
+
+} // namespace
+
+std::unique_ptr<line_observer> label_check(finding_list& found)
+{
+    return std::make_unique<check>(found);
+}

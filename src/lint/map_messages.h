@@ -1,0 +1,12 @@
+// Assembler messages with their references to NAME.ASM turned into
+// references to NAME.A: nasm's and yasm's "NAME.ASM:N:" and fasm's
+// "NAME.ASM [N]:".  Everything else passes unchanged.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "lint/line_map.h"
+
+std::string map_message_line(std::string_view line, std::string_view output_name, std::string_view source_name,
+                             const line_map& map);

@@ -1,0 +1,18 @@
+#include "lint/message_text.h"
+
+#include "driver/io/decimal.h"
+
+std::string quoted(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size() + 2);
+    shown += '\'';
+    shown += text;
+    shown += '\'';
+    return shown;
+}
+
+std::string number_text(std::int64_t number)
+{
+    return std::string(decimal_text(number).view());
+}
