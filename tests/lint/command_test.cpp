@@ -21,7 +21,7 @@ varno_run lint(const scratch_directory& scratch, const std::vector<std::string>&
 {
     std::vector<std::string> command {varnolint.string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return run_program(scratch.path(), command);
+    return run_process(scratch.path(), command);
 }
 
 TEST(Command, CleanSourceIsSilentAndWritesNothing)
@@ -140,12 +140,12 @@ TEST(Command, MapsRealAssemblerMessagesBackToTheSource)
         scratch_directory scratch;
         scratch.write("loops.A", planted.source);
         ASSERT_EQ(run_varno(scratch.path(), {"loops"}).status, 0);
-        varno_run assembled = run_program(scratch.path(), assembler.command);
+        varno_run assembled = run_process(scratch.path(), assembler.command);
         ASSERT_NE(assembled.status, 0) << assembler.name << " took the planted errors";
         std::string messages = assembled.output + assembled.errors;
         scratch.write("messages", messages);
 
-        varno_run mapped = run_program(scratch.path(), {"/bin/sh", "-c", "exec \"$0\" --map loops < messages",
+        varno_run mapped = run_process(scratch.path(), {"/bin/sh", "-c", "exec \"$0\" --map loops < messages",
                                                         varnolint.string()});
         EXPECT_EQ(mapped.status, 0);
         std::set<std::int64_t> planted_lines {planted.plain_error_line, planted.directive_error_line};
