@@ -12,7 +12,7 @@
 // Everywhere else the file is written in place, emptied first when it is a
 // regular file: a device, FIFO or terminal; a file with more than one hard
 // link (every name keeps showing the new output); a file a rename cannot
-// replace (a mount point, a sticky folder owned by another user) or one in
+// replace (a mount point, another user's file in a sticky folder) or one in
 // a folder where no new file can be created.
 #pragma once
 
