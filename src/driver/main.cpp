@@ -5,12 +5,19 @@
 #include "driver/io/diagnostics.h"
 #include "driver/io/line_reader.h"
 #include "driver/io/os_layer.h"
+#include "driver/io/os_output_file.h"
+#include "driver/io/os_signals.h"
+#include "driver/io/os_temporary_file.h"
+#include "driver/io/out_of_memory.h"
 #include "driver/io/text_sink.h"
 #include "driver/process_source.h"
 
 int main(int argc, char** argv)
 {
     os_secure_standard_streams();
+    os_ignore_broken_pipes();
+    install_out_of_memory_handler();
+    os_clean_up_before_ending_signals(os_remove_temporary);
     std::string command_text = command_line_text(argc, argv);
     std::string_view base_name = first_word(command_text);
     if (base_name.empty())
@@ -20,7 +27,7 @@ int main(int argc, char** argv)
     int source_fd = os_open_source(source_name);
     if (source_fd < 0)
         fail_open(source_name);
-    int output_fd = os_create_output(output_name, source_fd);
+    int output_fd = os_open_output(output_name, source_fd);
     if (output_fd < 0)
         fail_open(output_name);
 

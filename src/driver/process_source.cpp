@@ -4,6 +4,7 @@
 #include "driver/io/diagnostics.h"
 #include "driver/io/line_reader.h"
 #include "driver/io/os_layer.h"
+#include "driver/io/os_temporary_file.h"
 #include "driver/io/text_sink.h"
 #include "driver/line_loop.h"
 
@@ -13,7 +14,14 @@ int process_source()
     write_text(standard_error, "\r             \r");
     if (source_file.fd >= 0)
         os_close(source_file.fd);
-    if (!close_sink(output_file))
+    bool written = close_sink(output_file);
+    // Only a whole output takes the place of NAME.ASM; after a failed read
+    // or write the previous one stays as it was.
+    if (written && !source_file.read_failed)
+        written = os_install_temporary();
+    else
+        os_remove_temporary();
+    if (!written)
         report_file_fault("Can't write", output_name);
     return exit_status();
 }

@@ -1,5 +1,6 @@
 // Everything a run does once both files are open: the line loop, erasing the
-// progress count, closing both files and reporting a failed output.
+// progress count, closing both files, putting the output in its place and
+// reporting a failed output.
 #pragma once
 
 // Returns the exit status.

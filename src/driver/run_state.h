@@ -16,6 +16,10 @@
 //   output_file,              text_sink.h     set by attach_sink / capture_sink
 //   standard_error                            (main, the tests); whoever starts
 //                                             a run attaches them, no reset
+//   the temporary output      os_temporary_   private: its folder and name, set
+//                             file.cpp        by os_create_temporary (main),
+//                                             cleared when installed or removed
+//   the clean-up on signals   os_signals.cpp  private, set once by main
 // analysis, src/analysis
 //   indent_text,              classify_line.h written by classify_line, read by
 //   condition_text,                           expand_line; reset_line_texts

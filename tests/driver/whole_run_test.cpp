@@ -162,6 +162,8 @@ TEST(WholeRun, FailedWriteIsReportedOnceAfterTheErase)
     EXPECT_EQ(run.status, 2);
 }
 
+// The output of a source that could not be read whole is no output: no
+// file of the output's name is created.
 TEST(WholeRun, FailedReadIsReportedAndEndsTheInput)
 {
     scratch_directory scratch;
@@ -170,7 +172,7 @@ TEST(WholeRun, FailedReadIsReportedAndEndsTheInput)
     varno_run run = run_varno(scratch.path(), {"mem"});
     EXPECT_EQ(run.errors, "\rCan't read mem.A\r\n" + erase);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(scratch.read("mem.ASM"), "");
+    EXPECT_FALSE(scratch.exists("mem.ASM"));
 }
 
 TEST(WholeRun, NulBytesAndCarriageReturnRunsLoseNothing)

@@ -3,11 +3,13 @@
 // or back to the source.  These run as root in CI, so every case is one that
 // stops root as well (no read-only files).
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "checked_run.h"
+#include "folder_state.h"
 
 namespace fs = std::filesystem;
 
@@ -81,7 +83,8 @@ class OutputFaults : public testing::TestWithParam<output_obstacle> {};
 } // namespace
 
 // The output cannot be created, or would be the source under another name:
-// "Can't open NAME.ASM", status 1, and the source keeps every byte.
+// "Can't open NAME.ASM", status 1, the source keeps every byte and nothing
+// is created beside them.
 TEST_P(OutputFaults, CantOpenOutputAndSourceSurvives)
 {
     scratch_directory directory;
@@ -92,6 +95,7 @@ TEST_P(OutputFaults, CantOpenOutputAndSourceSurvives)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "Can't open NAME.ASM");
     EXPECT_EQ(read_file(directory / "NAME.A"), source);
+    EXPECT_EQ(names_in(directory.path()), (std::set<std::string> {"NAME.A", "NAME.ASM"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

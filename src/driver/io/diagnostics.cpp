@@ -35,6 +35,22 @@ void report_file_fault(std::string_view what, std::string_view name)
     ++error_count;
 }
 
+void report_out_of_memory()
+{
+    constexpr std::string_view message = "Out of memory\n";
+    char text[1 + max_decimal_length + 2 + message.size()];
+    char* end = text;
+    *end++ = '\r';
+    if (line_number > 0) {
+        end = write_decimal(end, line_number);
+        *end++ = ':';
+        *end++ = ' ';
+    }
+    end += message.copy(end, message.size());
+    write_text(standard_error, {text, static_cast<std::size_t>(end - text)});
+    ++error_count;
+}
+
 void fail_open(std::string_view name)
 {
     std::string text = "Can't open ";

@@ -19,6 +19,10 @@ void report_error(std::string_view message);
 // "\rCan't write NAME.ASM\n"; counted like a diagnostic.
 void report_file_fault(std::string_view what, std::string_view name);
 
+// "\r%d: Out of memory\n" with the current line number ("\rOut of memory\n"
+// before the first line), counted like a diagnostic.  Allocates nothing.
+void report_out_of_memory();
+
 [[noreturn]] void fail_open(std::string_view name);
 [[noreturn]] void show_usage();
 

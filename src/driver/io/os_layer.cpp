@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,33 +31,6 @@ int os_open_source(const std::string& name)
     return fd;
 }
 
-static bool same_file(int a, int b)
-{
-    struct stat first {}, second {};
-    if (fstat(a, &first) != 0 || fstat(b, &second) != 0)
-        return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-int os_create_output(const std::string& name, int source_fd)
-{
-    // Opened without O_TRUNC: the file is emptied only once it is known not
-    // to be the source under another name.
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return -1;
-    struct stat info {};
-    if (same_file(fd, source_fd) || fstat(fd, &info) != 0) {
-        close(fd);
-        return -1;
-    }
-    if (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 long os_read(int fd, void* into, std::size_t size)
 {
     for (;;) {
@@ -68,6 +42,19 @@ long os_read(int fd, void* into, std::size_t size)
     }
 }
 
+// For a descriptor its owner made non-blocking (standard error, typically):
+// waits until it takes bytes again.  False when even waiting fails.
+static bool wait_until_writable(int fd)
+{
+    pollfd waiting {fd, POLLOUT, 0};
+    for (;;) {
+        if (poll(&waiting, 1, -1) >= 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
 bool os_write_all(int fd, const void* bytes, std::size_t size)
 {
     const char* next = static_cast<const char*>(bytes);
@@ -75,6 +62,11 @@ bool os_write_all(int fd, const void* bytes, std::size_t size)
         ssize_t put = write(fd, next, size);
         if (put < 0 && errno == EINTR)
             continue;
+        if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!wait_until_writable(fd))
+                return false;
+            continue;
+        }
         if (put <= 0)
             return false;
         next += put;

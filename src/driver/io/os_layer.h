@@ -1,6 +1,8 @@
 // The operating-system services VARNO uses: opening, reading, writing and
 // closing files, and ending the process.  Everything else in the program
-// reaches the system only through these procedures.
+// reaches the system only through these procedures and those of the other
+// os_*.h headers beside this one (the output file, its temporary file and
+// signals).
 #pragma once
 
 #include <cstddef>
@@ -14,16 +16,12 @@ void os_secure_standard_streams();
 // opened or names a directory.
 int os_open_source(const std::string& name);
 
-// Creates the file, or empties an existing one, for writing in binary mode;
-// -1 when that fails or when the name leads to the same file as
-// `source_fd` (emptying it would destroy the source).
-int os_create_output(const std::string& name, int source_fd);
-
 // Reads up to `size` bytes: the count read, 0 at the end of the file, -1 on
 // a failed read.
 long os_read(int fd, void* into, std::size_t size);
 
-// Writes every byte, or answers false.
+// Writes every byte, or answers false.  A descriptor that is non-blocking
+// and full is waited for, not given up.
 bool os_write_all(int fd, const void* bytes, std::size_t size);
 
 bool os_close(int fd);
