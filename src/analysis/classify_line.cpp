@@ -1,6 +1,7 @@
 #include "analysis/classify_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "analysis/char_classes.h"
@@ -43,12 +44,26 @@ struct keyword_entry {
     directive_kind kind;
 };
 
+// Grouped by the letter after the dot, which leaves one or two keywords to
+// compare for any word.  At most one keyword can match a word (whitespace
+// must follow it), so the order within a group changes nothing.
 static constexpr keyword_entry keyword_table[] = {
-    {".IF", DIR_IF},          {".ELSEIF", DIR_ELSEIF},    {".ELSE", DIR_ELSE},
-    {".ENDIF", DIR_ENDIF},    {".WHILE", DIR_LOOP_OPEN},  {".REPEAT", DIR_LOOP_OPEN},
-    {".LOOP", DIR_LOOP_OPEN}, {".BREAK", DIR_BREAK},      {".CNTNU", DIR_CNTNU},
-    {".UNTIL", DIR_LOOP_CLOSE}, {".WEND", DIR_LOOP_CLOSE}, {".LEND", DIR_LOOP_CLOSE},
+    {".BREAK", DIR_BREAK},     {".CNTNU", DIR_CNTNU},      {".ELSEIF", DIR_ELSEIF},
+    {".ELSE", DIR_ELSE},       {".ENDIF", DIR_ENDIF},      {".IF", DIR_IF},
+    {".LOOP", DIR_LOOP_OPEN},  {".LEND", DIR_LOOP_CLOSE},  {".REPEAT", DIR_LOOP_OPEN},
+    {".UNTIL", DIR_LOOP_CLOSE}, {".WHILE", DIR_LOOP_OPEN}, {".WEND", DIR_LOOP_CLOSE},
 };
+static constexpr std::size_t keyword_count = std::size(keyword_table);
+
+// For each byte, the first keyword whose letter after the dot it is, or
+// `keyword_count`.
+static constexpr std::array<unsigned char, 256> first_keyword_by_letter = [] {
+    std::array<unsigned char, 256> first {};
+    first.fill(keyword_count);
+    for (std::size_t i = keyword_count; i-- > 0;)
+        first[static_cast<unsigned char>(keyword_table[i].keyword[1])] = static_cast<unsigned char>(i);
+    return first;
+}();
 
 // Where a scan for `stop` ends: at the first `stop` outside a quoted string,
 // or at the end of the text.  A quote with no partner runs to the end.
@@ -70,14 +85,16 @@ static std::size_t scan_outside_quotes(std::string_view text, std::size_t at, ch
 }
 
 // Steps 6 and 7: the code is the run of letters just past the first comma
-// at or after `from`.
+// at or after `from`.  Plain loops: the comma is nearly always the next
+// byte, and a library search would cost more than the bytes it passes.
 static std::string_view code_after(std::string_view text, std::size_t from)
 {
-    std::size_t comma = text.find(',', from);
-    if (comma == std::string_view::npos)
+    std::size_t start = from;
+    while (start < text.size() && text[start] != ',')
+        ++start;
+    if (start == text.size())
         return {};
-    std::size_t start = comma + 1;
-    std::size_t end = start;
+    std::size_t end = ++start;
     while (end < text.size() && is_letter(static_cast<unsigned char>(text[end])))
         ++end;
     return text.substr(start, end - start);
@@ -119,19 +136,30 @@ static std::size_t take_indentation(std::string_view text)
 // The keyword test and operand splitting for a first word that begins with
 // a dot.  Kept out of line so that the path every other line takes stays
 // short and saves no registers it does not use.
+// True when the word begins with the keyword and whitespace follows.  The
+// dot and the letter after it are known to match; the rest is compared a
+// byte at a time, which for a few bytes is cheaper than a call to memcmp.
+static bool begins_with_keyword(std::string_view word, std::string_view keyword)
+{
+    if (word.size() <= keyword.size())
+        return false;
+    for (std::size_t i = 2; i < keyword.size(); ++i)
+        if (word[i] != keyword[i])
+            return false;
+    return is_whitespace(static_cast<unsigned char>(word[keyword.size()]));
+}
+
 [[gnu::noinline]] static directive_kind classify_dot_word(std::string_view text, std::size_t indent)
 {
-    // A keyword matches exactly when it is the whole first word and
-    // whitespace follows, so the word is compared instead of each keyword
-    // being tried as a prefix.
-    std::size_t word_end = indent;
-    while (word_end < text.size() && !is_whitespace(static_cast<unsigned char>(text[word_end])))
-        ++word_end;
-    if (word_end == text.size())
+    std::string_view word = text.substr(indent);
+    if (word.size() < 2)
         return DIR_NONE;
-    std::string_view word = text.substr(indent, word_end - indent);
-    for (const keyword_entry& entry : keyword_table) {
-        if (word == entry.keyword) {
+    unsigned char letter = static_cast<unsigned char>(word[1]);
+    for (std::size_t i = first_keyword_by_letter[letter]; i < keyword_count; ++i) {
+        const keyword_entry& entry = keyword_table[i];
+        if (static_cast<unsigned char>(entry.keyword[1]) != letter)
+            break;
+        if (begins_with_keyword(word, entry.keyword)) {
             split_operands(text, indent + entry.keyword.size());
             return entry.kind;
         }

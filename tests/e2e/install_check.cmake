@@ -1,6 +1,7 @@
 # Installs the build in BUILD_DIR into the empty prefix PREFIX, then checks
-# that the program runs from PREFIX/bin and that MAN renders the page from
-# PREFIX/share/man/man1 without warnings.
+# that the program runs from PREFIX/bin, that it names a program interpreter
+# (the dynamic loader) exactly when STATIC is false, and that MAN renders the
+# page from PREFIX/share/man/man1 without warnings.
 
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -16,6 +17,14 @@ endif()
 execute_process(COMMAND ${program} RESULT_VARIABLE status ERROR_VARIABLE usage)
 if(NOT status EQUAL 0 OR NOT usage MATCHES "^VARNO \\[file\\]")
   message(FATAL_ERROR "the installed varno does not show its usage (status ${status}): ${usage}")
+endif()
+
+# A dynamically linked executable carries the path of its loader.
+file(STRINGS ${program} loader REGEX "^/lib[^ ]*/ld-linux")
+if(STATIC AND loader)
+  message(FATAL_ERROR "the installed varno is not statically linked: it names ${loader}")
+elseif(NOT STATIC AND NOT loader)
+  message(FATAL_ERROR "the installed varno names no dynamic loader, yet the build links it dynamically")
 endif()
 
 set(page ${PREFIX}/share/man/man1/varno.1)
