@@ -10,13 +10,6 @@ line_text indent_text;
 line_text condition_text;
 line_text condition_code;
 
-void line_text::assign(std::string_view piece)
-{
-    // copy() rather than memcpy: an empty piece may have no data pointer.
-    length = piece.copy(bytes, sizeof bytes - 1);
-    bytes[length] = '\0';
-}
-
 void reset_line_texts()
 {
     indent_text.assign({});
@@ -65,23 +58,21 @@ static constexpr std::array<unsigned char, 256> first_keyword_by_letter = [] {
     return first;
 }();
 
-// Where a scan for `stop` ends: at the first `stop` outside a quoted string,
-// or at the end of the text.  A quote with no partner runs to the end.
-static std::size_t scan_outside_quotes(std::string_view text, std::size_t at, char stop)
+// Where a scan for `stop` (">" or ",", named by its class) ends: at the
+// first `stop` outside a quoted string, or at the end of the text.  A quote
+// with no partner runs to the end.
+static std::size_t scan_outside_quotes(std::string_view text, std::size_t at, char_class stop)
 {
-    while (at < text.size()) {
-        char c = text[at];
-        if (c == stop)
+    for (;;) {
+        while (at < text.size() && !has_class(static_cast<unsigned char>(text[at]), char_class(stop | class_quote)))
+            ++at;
+        if (at == text.size() || has_class(static_cast<unsigned char>(text[at]), stop))
             return at;
-        if (c == '\'' || c == '"') {
-            std::size_t partner = text.find(c, at + 1);
-            if (partner == std::string_view::npos)
-                return text.size();
-            at = partner;
-        }
-        ++at;
+        std::size_t partner = text.find(text[at], at + 1);
+        if (partner == std::string_view::npos)
+            return text.size();
+        at = partner + 1;
     }
-    return text.size();
 }
 
 // Steps 6 and 7: the code is the run of letters just past the first comma
@@ -102,17 +93,18 @@ static std::string_view code_after(std::string_view text, std::size_t from)
 
 static void split_operands(std::string_view text, std::size_t at)
 {
-    condition_text.assign({});
-    condition_code.assign({});
     at = skip_whitespace(text, at);
-    if (at == text.size() || text[at] == ';')
+    if (at == text.size() || text[at] == ';') {
+        condition_text.assign({});
+        condition_code.assign({});
         return;
+    }
     std::size_t stop;
     if (text[at] == '<') {
-        stop = scan_outside_quotes(text, at + 1, '>');
+        stop = scan_outside_quotes(text, at + 1, class_close_angle);
         condition_text.assign(text.substr(at + 1, stop - at - 1));
     } else {
-        stop = scan_outside_quotes(text, at, ',');
+        stop = scan_outside_quotes(text, at, class_comma);
         condition_text.assign(text.substr(at, stop - at));
     }
     condition_code.assign(code_after(text, stop));

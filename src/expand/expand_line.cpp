@@ -23,12 +23,35 @@ static void put(std::string_view piece)
     out = put_piece(out, piece);
 }
 
+// The indentation or a mnemonic, which hold no line feed: copied as they are.
+static void put_as_is(std::string_view piece)
+{
+    copy_piece(out, piece.data(), piece.size());
+    out += piece.size();
+}
+
+// The decimal text of recent label numbers.  Each number is written two to
+// four times (its jumps and its definitions), mostly soon after it is
+// taken, so most are found here instead of converted again.  The text of a
+// number never changes, so nothing here needs a reset between runs.
+struct number_text {
+    std::int64_t number = -1;
+    std::size_t length = 0;
+    char digits[max_decimal_length];
+};
+static number_text recent_numbers[64];
+
 // "_f%d" and its like: the name of a generated label.
 static void put_label_name(char prefix, std::int64_t number)
 {
     *out++ = '_';
     *out++ = prefix;
-    out = write_decimal(out, number);
+    number_text& text = recent_numbers[static_cast<std::uint64_t>(number) % std::size(recent_numbers)];
+    if (text.number != number) {
+        text.number = number;
+        text.length = static_cast<std::size_t>(write_decimal(text.digits, number) - text.digits);
+    }
+    put_as_is({text.digits, text.length});
 }
 
 // "_f%d:\n" and its like: a label definition, always at column 0.
@@ -41,7 +64,7 @@ static void define_label(char prefix, std::int64_t number)
 // "%s%s\n": the condition instruction under the directive's indentation.
 static void put_condition()
 {
-    put(indent_text.view());
+    put_as_is(indent_text.view());
     put(condition_text.view());
     put("\n");
 }
@@ -49,8 +72,8 @@ static void put_condition()
 // "%s%s\t_f%d\n": a jump to a generated label.
 static void put_jump(std::string_view mnemonic, char prefix, std::int64_t number)
 {
-    put(indent_text.view());
-    put(mnemonic);
+    put_as_is(indent_text.view());
+    put_as_is(mnemonic);
     put("\t");
     put_label_name(prefix, number);
     put("\n");

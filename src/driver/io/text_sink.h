@@ -5,10 +5,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "driver/io/copy_piece.h"
 
 struct text_sink {
     int fd = -1;
@@ -26,30 +27,6 @@ extern text_sink standard_error;
 
 void attach_sink(text_sink& sink, int fd, bool buffered);
 void capture_sink(text_sink& sink, std::string* into, bool buffered);
-
-// Copies a piece without a call for the short pieces that most are (an
-// indentation, a mnemonic, a short line): two overlapping loads and stores of
-// the widest size that fits, which never touch a byte outside the piece.
-inline void copy_piece(char* into, const char* from, std::size_t size)
-{
-    auto copy_ends = [&](auto word) {
-        std::memcpy(&word, from, sizeof word);
-        std::memcpy(into, &word, sizeof word);
-        std::memcpy(&word, from + size - sizeof word, sizeof word);
-        std::memcpy(into + size - sizeof word, &word, sizeof word);
-    };
-    if (size > 16)
-        std::memcpy(into, from, size);
-    else if (size >= 8)
-        copy_ends(std::uint64_t {});
-    else if (size >= 4)
-        copy_ends(std::uint32_t {});
-    else if (size > 0) {
-        into[0] = from[0];
-        into[size / 2] = from[size / 2];
-        into[size - 1] = from[size - 1];
-    }
-}
 
 // The line-end converter every writer uses: copies a piece whose only line
 // feed, if any, is its last character (a line as the reader delivers it, or
