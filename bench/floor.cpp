@@ -1,4 +1,4 @@
-// floor EXPECTED < IN > OUT: the least work a program that turns IN into
+// floor EXPECTED [quiet] < IN > OUT: the least work a program that turns IN into
 // VARNO's output can do.  It reads IN in the blocks VARNO reads, finds every
 // line feed and writes "\r" and the line count to standard error on every
 // twentieth line, as VARNO does, and writes the bytes of EXPECTED (VARNO's
@@ -21,6 +21,7 @@ constexpr std::size_t input_size = 1 << 16;
 constexpr std::size_t output_size = 1 << 18;
 char input[input_size];
 long line_count;
+bool quiet;
 
 void write_all(int fd, const char* bytes, std::size_t size)
 {
@@ -35,7 +36,7 @@ void write_all(int fd, const char* bytes, std::size_t size)
 
 void count_line()
 {
-    if (++line_count % 20 != 0)
+    if (++line_count % 20 != 0 || quiet)
         return;
     char text[24] = {'\r'};
     char* end = std::to_chars(text + 1, text + sizeof text, line_count).ptr;
@@ -61,9 +62,10 @@ std::size_t file_size(int fd)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: floor EXPECTED < IN > OUT\n");
+        std::fprintf(stderr, "usage: floor EXPECTED [quiet] < IN > OUT\n");
         return 2;
     }
+    quiet = argc > 2 && std::strcmp(argv[2], "quiet") == 0;
     int expected_fd = open(argv[1], O_RDONLY);
     std::size_t expected_size = expected_fd < 0 ? 0 : file_size(expected_fd);
     std::size_t input_total = std::max<std::size_t>(file_size(0), 1);

@@ -4,7 +4,9 @@
 # reading, line finding and progress writes, and VARNO's own output bytes
 # written from a file prepared beforehand), sed 's/$/\r/' and cat on the same
 # files.  Prints medians, throughput, ratios, peak resident memory and
-# callgrind's instructions per line, then met / missed for every target.
+# callgrind's instructions per line, then met / missed for every target, and
+# what share of varno's time the progress writes take (the floor timed with
+# and without them).
 #   RUNS=9 bash bench/run.sh         more runs per median (default 5)
 #   VARNO=path bash bench/run.sh     times another varno executable
 #   REFERENCE=path bash bench/run.sh also checks that another varno
@@ -54,6 +56,7 @@ time_tool() {
   case $name in
     varno) (cd "$inputs" && echo "$name $("$measure" 1 - - "$varno" "$base")") ;;
     floor) echo "$name $("$measure" 1 "$source" "$out" "$build/floor" "$inputs/$base.expected")" ;;
+    quiet) echo "$name $("$measure" 1 "$source" "$out" "$build/floor" "$inputs/$base.expected" quiet)" ;;
     sed) echo "$name $("$measure" 1 "$source" "$out" sed 's/$/\r/')" ;;
     cat) echo "$name $("$measure" 1 "$source" "$out" cat)" ;;
   esac
@@ -95,8 +98,8 @@ report() {
 }
 
 : >"$inputs/table.txt"
-report large "$runs" varno floor sed cat
-report dense "$runs" varno floor sed cat
+report large "$runs" varno floor sed cat quiet
+report dense "$runs" varno floor sed cat quiet
 report dense_10 "$runs" varno floor
 report dense_1 "$tiny_runs" varno floor
 report typical "$tiny_runs" varno cat
@@ -110,7 +113,7 @@ echo
 # The targets, read back from the table.
 awk '
   /^[a-z_0-9]+\.A:/ { input = $1; sub(/\.A:/, "", input) }
-  $1 ~ /^(varno|floor|sed|cat)$/ { t[input, $1] = $2; rss[input, $1] = $4; if ($1 == "varno" && $4 > peak) peak = $4 }
+  $1 ~ /^(varno|floor|sed|cat|quiet)$/ { t[input, $1] = $2; rss[input, $1] = $4; if ($1 == "varno" && $4 > peak) peak = $4 }
   $1 == "instructions" { instructions = $2 }
   function verdict(ok) { return ok ? "met" : "MISSED" }
   function at_most(what, value, limit) { printf "  %-40s %7.2f <= %-5s %s\n", what, value, limit, verdict(value <= limit) }
@@ -129,4 +132,9 @@ awk '
     at_most("peak RSS, large less one line, MiB", d < 0 ? -d : d, 1)
     within("growth: time dense / dense_10", t["dense", "varno"] / t["dense_10", "varno"], 8, 12)
     within("growth: time dense_10 / dense_1", t["dense_10", "varno"] / t["dense_1", "varno"], 8, 12)
+    print "the progress writes (floor less quiet floor), as a share of varno'"'"'s time:"
+    for (i = split("large dense", input_name, " "); i > 0; i--) {
+      b = input_name[i]; p = t[b, "floor"] - t[b, "quiet"]
+      printf "  %-8s %.3f s of %.3f s: %.0f%%\n", b, p, t[b, "varno"], 100 * p / t[b, "varno"]
+    }
   }' "$inputs/table.txt"
