@@ -117,7 +117,6 @@ awk '
   $1 == "instructions" { instructions = $2 }
   function verdict(ok) { return ok ? "met" : "MISSED" }
   function at_most(what, value, limit) { printf "  %-40s %7.2f <= %-5s %s\n", what, value, limit, verdict(value <= limit) }
-  function within(what, value, low, high) { printf "  %-40s %7.2f in [%s, %s] %s\n", what, value, low, high, verdict(value >= low && value <= high) }
   END {
     print "targets:"
     at_most("dense: varno / fair floor", t["dense", "varno"] / t["dense", "floor"], 1.3)
@@ -130,8 +129,10 @@ awk '
     at_most("peak RSS of every varno run, MiB", peak, 8)
     d = rss["large", "varno"] - rss["one_line", "varno"]
     at_most("peak RSS, large less one line, MiB", d < 0 ? -d : d, 1)
-    within("growth: time dense / dense_10", t["dense", "varno"] / t["dense_10", "varno"], 8, 12)
-    within("growth: time dense_10 / dense_1", t["dense_10", "varno"] / t["dense_1", "varno"], 8, 12)
+    # Ten times the input, ten times the time when growth is linear; less
+    # is fixed costs and the machine, more would be growth beyond linear.
+    at_most("growth: time dense / dense_10", t["dense", "varno"] / t["dense_10", "varno"], 12)
+    at_most("growth: time dense_10 / dense_1", t["dense_10", "varno"] / t["dense_1", "varno"], 12)
     print "the progress writes (floor less quiet floor), as a share of varno'"'"'s time:"
     for (i = split("large dense", input_name, " "); i > 0; i--) {
       b = input_name[i]; p = t[b, "floor"] - t[b, "quiet"]

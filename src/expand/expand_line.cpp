@@ -94,9 +94,8 @@ static void expand_if()
         put_jump(inverted_jump(condition_code.view()), 'f', number);
 }
 
-// .ELSE: jmp _e<end>; _f<false>:; the if-block's false label becomes a new n
-// Ends the branch before and defines its pending false label; the next
-// branch gets a false label of its own.
+// .ELSE: jmp _e<end>; _f<false>:; a new n becomes the if-block's false label
+// (the branch before ends, and the next branch gets a false label of its own)
 static void expand_else()
 {
     block& top = top_block();
@@ -132,8 +131,8 @@ static void expand_loop_open()
         put_jump(inverted_jump(condition_code.view()), 'f', number);
 }
 
-// .BREAK (prefix f) .CNTNU (prefix b): the condition; j<code> _f<loop> or
-// _b<loop>, or jmp without a code.  They leave or restart the innermost loop.
+// .BREAK .CNTNU: the condition; j<code> _f<loop> (.CNTNU: _b<loop>; jmp without a code)
+// (the innermost loop is left, or restarted)
 static void expand_loop_exit(char prefix)
 {
     std::int64_t number = block_at(innermost_loop()).false_label;
@@ -144,8 +143,7 @@ static void expand_loop_exit(char prefix)
         put_jump(direct_jump(condition_code.view()), prefix, number);
 }
 
-// .UNTIL .WEND .LEND: the condition; j<inverted code> _b<n>, or jmp _b<n>
-// without a code; _f<n>:; pop the loop
+// .UNTIL .WEND .LEND: the condition; j<inverted code> _b<n> (jmp without a code); _f<n>:; pop
 static void expand_loop_close()
 {
     std::int64_t number = top_block().false_label;
