@@ -125,9 +125,6 @@ static std::size_t take_indentation(std::string_view text)
     return indent;
 }
 
-// The keyword test and operand splitting for a first word that begins with
-// a dot.  Kept out of line so that the path every other line takes stays
-// short and saves no registers it does not use.
 // True when the word begins with the keyword and whitespace follows.  The
 // dot and the letter after it are known to match; the rest is compared a
 // byte at a time, which for a few bytes is cheaper than a call to memcmp.
@@ -141,7 +138,8 @@ static bool begins_with_keyword(std::string_view word, std::string_view keyword)
     return is_whitespace(static_cast<unsigned char>(word[keyword.size()]));
 }
 
-[[gnu::noinline]] static directive_kind classify_dot_word(std::string_view text, std::size_t indent)
+// The keyword test and operand splitting for a first word that begins with a dot.
+static directive_kind classify_dot_word(std::string_view text, std::size_t indent)
 {
     std::string_view word = text.substr(indent);
     if (word.size() < 2)
