@@ -1,5 +1,7 @@
 #include "expand/expand_line.h"
 
+#include <cstring>
+
 #include "analysis/classify_line.h"
 #include "driver/io/decimal.h"
 #include "driver/io/diagnostics.h"
@@ -12,8 +14,8 @@
 // file's block.  Room for the longest is made once per line, so no piece
 // checks for room: at most eight pieces of a line's length (the line, the
 // indentation, the condition, a mnemonic), each with a label number and a
-// few fixed characters.
-static constexpr std::size_t max_expansion = 8 * (max_line_length + 3 + max_decimal_length + 8);
+// few fixed characters, and the excess of a fixed copy.
+static constexpr std::size_t max_expansion = 8 * (max_line_length + 3 + max_decimal_length + 8) + 16;
 static_assert(max_expansion <= max_room);
 static char* out; // where the next piece goes
 
@@ -23,11 +25,25 @@ static void put(std::string_view piece)
     out = put_piece(out, piece);
 }
 
-// The indentation or a mnemonic, which hold no line feed: copied as they are.
+// A mnemonic, which holds no line feed: copied as it is.
 static void put_as_is(std::string_view piece)
 {
     copy_piece(out, piece.data(), piece.size());
     out += piece.size();
+}
+
+// The same for a piece at the start of a buffer of at least 16 bytes (the
+// indentation, a number's digits): a piece of up to 16 bytes, as nearly all
+// are, goes as one fixed copy of 16.  What it writes past the piece lies in
+// the room made for the line and is overwritten or never passed on.
+static_assert(sizeof(line_text::bytes) >= 16);
+static void put_from_buffer(const char* buffer, std::size_t size)
+{
+    if (size <= 16)
+        std::memcpy(out, buffer, 16);
+    else
+        std::memcpy(out, buffer, size);
+    out += size;
 }
 
 // The decimal text of recent label numbers.  Each number is written two to
@@ -51,7 +67,8 @@ static void put_label_name(char prefix, std::int64_t number)
         text.number = number;
         text.length = static_cast<std::size_t>(write_decimal(text.digits, number) - text.digits);
     }
-    put_as_is({text.digits, text.length});
+    static_assert(sizeof text.digits >= 16);
+    put_from_buffer(text.digits, text.length);
 }
 
 // "_f%d:\n" and its like: a label definition, always at column 0.
@@ -64,7 +81,7 @@ static void define_label(char prefix, std::int64_t number)
 // "%s%s\n": the condition instruction under the directive's indentation.
 static void put_condition()
 {
-    put_as_is(indent_text.view());
+    put_from_buffer(indent_text.bytes, indent_text.length);
     put(condition_text.view());
     put("\n");
 }
@@ -72,7 +89,7 @@ static void put_condition()
 // "%s%s\t_f%d\n": a jump to a generated label.
 static void put_jump(std::string_view mnemonic, char prefix, std::int64_t number)
 {
-    put_as_is(indent_text.view());
+    put_from_buffer(indent_text.bytes, indent_text.length);
     put_as_is(mnemonic);
     put("\t");
     put_label_name(prefix, number);
