@@ -1,7 +1,9 @@
-// gen_source OUT BYTES [SEED]: writes a structured assembly source of about
-// BYTES bytes to OUT, the same bytes for the same arguments on any machine.
-// Labels, nested if-chains and loops of every kind cover about a third of
-// the lines; the rest are ordinary instructions, comments and blank lines.
+// gen_source OUT BYTES [SEED [dense]]: writes a structured assembly source of
+// about BYTES bytes to OUT, the same bytes for the same arguments on any
+// machine.  Labels, nested if-chains and loops of every kind cover about a
+// third of the lines; the rest are ordinary instructions, comments and blank
+// lines.  With "dense", directives make up about every second line, as in
+// code written in the structured style throughout.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +51,8 @@ struct generator {
     std::vector<open_block> blocks;
     std::size_t label_serial = 0;
     std::size_t loops_open = 0;
+    // Of the steps that would give a plain line, the share that does.
+    std::size_t plain_percent = 100;
 
     // Code inside n open blocks stands n + 1 tabs in; a block's own
     // directives stand where the code around the block does.
@@ -151,7 +155,7 @@ struct generator {
             next_branch();
         else if (roll < 31 && loops_open > 0)
             directive(blocks.size(), random.percent(50) ? ".BREAK" : ".CNTNU", optional);
-        else
+        else if (plain_percent == 100 || random.percent(plain_percent)) // the same draws as before for large.A
             plain_line();
     }
 
@@ -176,7 +180,7 @@ struct generator {
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: gen_source OUT BYTES [SEED]\n");
+        std::fprintf(stderr, "usage: gen_source OUT BYTES [SEED [dense]]\n");
         return 2;
     }
     std::FILE* out = std::fopen(argv[1], "wb");
@@ -185,6 +189,8 @@ int main(int argc, char** argv)
         return 1;
     }
     generator source {{argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1}, {}, {}};
+    if (argc > 4 && std::string(argv[4]) == "dense")
+        source.plain_percent = 38;
     source.generate(std::strtoull(argv[2], nullptr, 10), out);
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -1,55 +1,73 @@
 #!/usr/bin/env bash
 # The benchmark: builds VARNO and the bench tools in Release mode, generates
-# the inputs, and times varno side by side with the floor (a bare line-end
-# copy with the same progress writes), sed and unix2dos on the same files.
-# Prints medians, throughput, ratios and peak resident memory; asserts nothing.
-#   RUNS=9 bash bench/run.sh    more runs per median (default 5)
+# the inputs, and times varno side by side with the fair floor (the same
+# reading, line finding and progress writes, and VARNO's own output bytes
+# written from a file prepared beforehand), sed 's/$/\r/' and cat on the same
+# files.  Prints medians, throughput, ratios, peak resident memory and
+# callgrind's instructions per line, then met / missed for every target, and
+# what share of varno's time the progress writes take (the floor timed with
+# and without them).
+#   RUNS=9 bash bench/run.sh         more runs per median (default 5)
+#   VARNO=path bash bench/run.sh     times another varno executable
+#   REFERENCE=path bash bench/run.sh also checks that another varno
+#                                    executable writes the same bytes
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${RUNS:-5}
-tiny_runs=$((runs * 20)) # a run on the one-line source takes about a millisecond
+tiny_runs=$((runs * 40)) # a run on the short sources takes about a millisecond
 build=build/bench
 inputs=$build/inputs     # generated on every run, never committed
 
-# unix2dos is only a yardstick here, so it is installed by the bench, not by
-# the test dependencies.
-if ! command -v unix2dos >/dev/null; then
-  echo "installing dos2unix (for unix2dos)"
-  sudo_if_needed=()
-  ((EUID == 0)) || sudo_if_needed=(sudo)
-  install=("${sudo_if_needed[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends dos2unix)
-  "${install[@]}" >/dev/null || { "${sudo_if_needed[@]}" apt-get update -q >/dev/null && "${install[@]}" >/dev/null; }
-fi
-
 cmake -S bench -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
-varno=$PWD/$build/varno/varno
+cmake --build "$build" -j 8 >/dev/null
+varno=$(realpath "${VARNO:-$build/varno/src/varno}")
 measure=$PWD/$build/measure
+
+# first_bytes IN OUT BYTES: the whole lines of IN within its first BYTES.
+first_bytes() {
+  head -c "$3" "$1" | sed '$d' >"$2"
+}
 
 mkdir -p "$inputs"
 "$build/gen_source" "$inputs/large.A" 100000000 1
-"$build/gen_source" "$inputs/medium.A" 10000000 2
+"$build/gen_source" "$inputs/dense.A" 100000000 1 dense
+first_bytes "$inputs/dense.A" "$inputs/dense_10.A" 10000000
+first_bytes "$inputs/dense.A" "$inputs/dense_1.A" 1000000
+head -n 4200 "$inputs/large.A" >"$inputs/typical.A"
 printf 'start:\tmov\tax,4C00h\n' >"$inputs/one_line.A"
+sources=(large dense dense_10 dense_1 typical one_line)
 
-tools=(varno floor sed unix2dos cat)
+# VARNO's output for every source, for the floor to write; the same run
+# warms the file cache.
+for base in "${sources[@]}"; do
+  (cd "$inputs" && "$varno" "$base" 2>/dev/null) || true
+  mv "$inputs/$base.ASM" "$inputs/$base.expected"
+  if [[ -n ${REFERENCE:-} ]]; then
+    (cd "$inputs" && "$(realpath "$OLDPWD/$REFERENCE")" "$base" 2>/dev/null) || true
+    cmp "$inputs/$base.expected" "$inputs/$base.ASM" && echo "$base: the same output as $REFERENCE"
+    rm -f "$inputs/$base.ASM"
+  fi
+done
 
 # time_tool NAME INPUT: one timed run, as "NAME SECONDS PEAK_KIB".
 time_tool() {
   local name=$1 base=$2 source=$inputs/$2.A out=$inputs/$2.$1.out
   case $name in
     varno) (cd "$inputs" && echo "$name $("$measure" 1 - - "$varno" "$base")") ;;
-    floor) echo "$name $("$measure" 1 "$source" "$out" "$build/floor")" ;;
+    floor) echo "$name $("$measure" 1 "$source" "$out" "$build/floor" "$inputs/$base.expected")" ;;
+    quiet) echo "$name $("$measure" 1 "$source" "$out" "$build/floor" "$inputs/$base.expected" quiet)" ;;
     sed) echo "$name $("$measure" 1 "$source" "$out" sed 's/$/\r/')" ;;
-    unix2dos) echo "$name $("$measure" 1 "$source" "$out" unix2dos)" ;;
     cat) echo "$name $("$measure" 1 "$source" "$out" cat)" ;;
   esac
 }
 
-# report INPUT RUNS: one block of the table.  The tools take turns within
-# each round, so a change in the machine's load reaches all of them alike.
+# report INPUT RUNS TOOL...: one block of the table.  The tools take turns
+# within each round, so a change in the machine's load reaches all alike.
 report() {
   local base=$1 count=$2 bytes round tool
+  shift 2
+  local tools=("$@")
   bytes=$(stat -c %s "$inputs/$base.A")
   for ((round = 0; round < count; round++)); do
     for tool in "${tools[@]}"; do
@@ -71,33 +89,53 @@ report() {
       for (i = 1; i <= count; i++)
         m[i] = median(name[i])
       printf "%s.A: %d bytes, median of %d runs\n", input, bytes, runs
-      printf "  %-9s %10s %10s %10s %10s\n", "tool", "seconds", "MB/s", "peak RSS", "varno/tool"
+      printf "  %-6s %10s %10s %10s %10s\n", "tool", "seconds", "MB/s", "peak RSS", "varno/tool"
       for (i = 1; i <= count; i++)
-        printf "  %-9s %10.5f %10.1f %6.2f MiB %10.2f\n", name[i], m[i],
+        printf "  %-6s %10.5f %10.1f %6.2f MiB %10.2f\n", name[i], m[i],
                bytes / 1e6 / m[i], kib[name[i]] / 1024, m[1] / m[i]
       printf "\n"
     }' | tee -a "$inputs/table.txt"
 }
 
 : >"$inputs/table.txt"
-report large "$runs"
-report medium "$runs"
-report one_line "$tiny_runs"
+report large "$runs" varno floor sed cat quiet
+report dense "$runs" varno floor sed cat quiet
+report dense_10 "$runs" varno floor
+report dense_1 "$tiny_runs" varno floor
+report typical "$tiny_runs" varno cat
+report one_line "$tiny_runs" varno cat
+
+read -r _ plain _ directive _ all < <(bash bench/instructions.sh "$varno" "$inputs/dense_10.A")
+echo "instructions per line on dense_10.A (callgrind): plain $plain, directive $directive, all $all"
+echo "instructions $all" >>"$inputs/table.txt"
+echo
 
 # The targets, read back from the table.
 awk '
-  /^[a-z_]+\.A:/ { input = $1; sub(/\.A:/, "", input) }
-  $1 ~ /^(varno|floor|sed|unix2dos|cat)$/ { t[input, $1] = $2; rss[input, $1] = $4 }
+  /^[a-z_0-9]+\.A:/ { input = $1; sub(/\.A:/, "", input) }
+  $1 ~ /^(varno|floor|sed|cat|quiet)$/ { t[input, $1] = $2; rss[input, $1] = $4; if ($1 == "varno" && $4 > peak) peak = $4 }
+  $1 == "instructions" { instructions = $2 }
   function verdict(ok) { return ok ? "met" : "MISSED" }
+  function at_most(what, value, limit) { printf "  %-40s %7.2f <= %-5s %s\n", what, value, limit, verdict(value <= limit) }
   END {
     print "targets:"
-    r = t["large", "varno"] / t["large", "floor"]
-    printf "  large: varno/floor %.2f <= 2.0: %s\n", r, verdict(r <= 2.0)
-    printf "  large: varno below sed and unix2dos: %s\n", verdict(t["large", "varno"] < t["large", "sed"] && t["large", "varno"] < t["large", "unix2dos"])
-    r = t["large", "varno"] / t["medium", "varno"]
-    printf "  large/medium time ratio %.2f in [8, 12]: %s\n", r, verdict(r >= 8 && r <= 12)
+    at_most("dense: varno / fair floor", t["dense", "varno"] / t["dense", "floor"], 1.3)
+    at_most("large: varno / fair floor", t["large", "varno"] / t["large", "floor"], 1.3)
+    at_most("dense: varno / sed", t["dense", "varno"] / t["dense", "sed"], 0.7)
+    at_most("large: varno / sed", t["large", "varno"] / t["large", "sed"], 0.7)
+    at_most("instructions per line, dense_10", instructions, 250)
+    at_most("start-up, 4,200 lines: varno / cat", t["typical", "varno"] / t["typical", "cat"], 1.15)
+    at_most("start-up, one line: varno / cat", t["one_line", "varno"] / t["one_line", "cat"], 1.0)
+    at_most("peak RSS of every varno run, MiB", peak, 8)
     d = rss["large", "varno"] - rss["one_line", "varno"]
-    printf "  peak RSS %.2f MiB < 8, and %.2f MiB from the one-line run (< 1): %s\n", rss["large", "varno"], d, verdict(rss["large", "varno"] < 8 && d < 1 && d > -1)
-    r = t["one_line", "varno"] / t["one_line", "cat"]
-    printf "  one-line: varno/cat %.2f <= 2.0: %s\n", r, verdict(r <= 2.0)
+    at_most("peak RSS, large less one line, MiB", d < 0 ? -d : d, 1)
+    # Ten times the input, ten times the time when growth is linear; less
+    # is fixed costs and the machine, more would be growth beyond linear.
+    at_most("growth: time dense / dense_10", t["dense", "varno"] / t["dense_10", "varno"], 12)
+    at_most("growth: time dense_10 / dense_1", t["dense_10", "varno"] / t["dense_1", "varno"], 12)
+    print "the progress writes (floor less quiet floor), as a share of varno'"'"'s time:"
+    for (i = split("large dense", input_name, " "); i > 0; i--) {
+      b = input_name[i]; p = t[b, "floor"] - t[b, "quiet"]
+      printf "  %-8s %.3f s of %.3f s: %.0f%%\n", b, p, t[b, "varno"], 100 * p / t[b, "varno"]
+    }
   }' "$inputs/table.txt"

@@ -10,6 +10,11 @@ enum char_class : unsigned char {
     class_letter = 2,      // A to Z, a to z
     class_digit = 4,       // 0 to 9
     class_label_start = 8, // a letter, "_", "?", "$", "@"
+    // The bytes the operand scan stops at, so that it passes every other
+    // byte with one look-up.
+    class_quote = 16,       // "'" and the double quote
+    class_close_angle = 32, // ">"
+    class_comma = 64,       // ","
 };
 
 inline constexpr std::array<unsigned char, 256> char_classes = [] {
@@ -24,6 +29,10 @@ inline constexpr std::array<unsigned char, 256> char_classes = [] {
         table[static_cast<std::size_t>(c)] |= class_digit;
     for (unsigned char c : {'_', '?', '$', '@'})
         table[c] |= class_label_start;
+    table['\''] |= class_quote;
+    table['"'] |= class_quote;
+    table['>'] |= class_close_angle;
+    table[','] |= class_comma;
     return table;
 }();
 

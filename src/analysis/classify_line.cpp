@@ -1,6 +1,7 @@
 #include "analysis/classify_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "analysis/char_classes.h"
@@ -8,13 +9,6 @@
 line_text indent_text;
 line_text condition_text;
 line_text condition_code;
-
-void line_text::assign(std::string_view piece)
-{
-    // copy() rather than memcpy: an empty piece may have no data pointer.
-    length = piece.copy(bytes, sizeof bytes - 1);
-    bytes[length] = '\0';
-}
 
 void reset_line_texts()
 {
@@ -43,41 +37,55 @@ struct keyword_entry {
     directive_kind kind;
 };
 
+// Grouped by the letter after the dot, which leaves one or two keywords to
+// compare for any word.  At most one keyword can match a word (whitespace
+// must follow it), so the order within a group changes nothing.
 static constexpr keyword_entry keyword_table[] = {
-    {".IF", DIR_IF},          {".ELSEIF", DIR_ELSEIF},    {".ELSE", DIR_ELSE},
-    {".ENDIF", DIR_ENDIF},    {".WHILE", DIR_LOOP_OPEN},  {".REPEAT", DIR_LOOP_OPEN},
-    {".LOOP", DIR_LOOP_OPEN}, {".BREAK", DIR_BREAK},      {".CNTNU", DIR_CNTNU},
-    {".UNTIL", DIR_LOOP_CLOSE}, {".WEND", DIR_LOOP_CLOSE}, {".LEND", DIR_LOOP_CLOSE},
+    {".BREAK", DIR_BREAK},     {".CNTNU", DIR_CNTNU},      {".ELSEIF", DIR_ELSEIF},
+    {".ELSE", DIR_ELSE},       {".ENDIF", DIR_ENDIF},      {".IF", DIR_IF},
+    {".LOOP", DIR_LOOP_OPEN},  {".LEND", DIR_LOOP_CLOSE},  {".REPEAT", DIR_LOOP_OPEN},
+    {".UNTIL", DIR_LOOP_CLOSE}, {".WHILE", DIR_LOOP_OPEN}, {".WEND", DIR_LOOP_CLOSE},
 };
+static constexpr std::size_t keyword_count = std::size(keyword_table);
 
-// Where a scan for `stop` ends: at the first `stop` outside a quoted string,
-// or at the end of the text.  A quote with no partner runs to the end.
-static std::size_t scan_outside_quotes(std::string_view text, std::size_t at, char stop)
+// For each byte, the first keyword whose letter after the dot it is, or
+// `keyword_count`.
+static constexpr std::array<unsigned char, 256> first_keyword_by_letter = [] {
+    std::array<unsigned char, 256> first {};
+    first.fill(keyword_count);
+    for (std::size_t i = keyword_count; i-- > 0;)
+        first[static_cast<unsigned char>(keyword_table[i].keyword[1])] = static_cast<unsigned char>(i);
+    return first;
+}();
+
+// Where a scan for `stop` (">" or ",", named by its class) ends: at the
+// first `stop` outside a quoted string, or at the end of the text.  A quote
+// with no partner runs to the end.
+static std::size_t scan_outside_quotes(std::string_view text, std::size_t at, char_class stop)
 {
-    while (at < text.size()) {
-        char c = text[at];
-        if (c == stop)
+    for (;;) {
+        while (at < text.size() && !has_class(static_cast<unsigned char>(text[at]), char_class(stop | class_quote)))
+            ++at;
+        if (at == text.size() || has_class(static_cast<unsigned char>(text[at]), stop))
             return at;
-        if (c == '\'' || c == '"') {
-            std::size_t partner = text.find(c, at + 1);
-            if (partner == std::string_view::npos)
-                return text.size();
-            at = partner;
-        }
-        ++at;
+        std::size_t partner = text.find(text[at], at + 1);
+        if (partner == std::string_view::npos)
+            return text.size();
+        at = partner + 1;
     }
-    return text.size();
 }
 
 // Steps 6 and 7: the code is the run of letters just past the first comma
-// at or after `from`.
+// at or after `from`.  Plain loops: the comma is nearly always the next
+// byte, and a library search would cost more than the bytes it passes.
 static std::string_view code_after(std::string_view text, std::size_t from)
 {
-    std::size_t comma = text.find(',', from);
-    if (comma == std::string_view::npos)
+    std::size_t start = from;
+    while (start < text.size() && text[start] != ',')
+        ++start;
+    if (start == text.size())
         return {};
-    std::size_t start = comma + 1;
-    std::size_t end = start;
+    std::size_t end = ++start;
     while (end < text.size() && is_letter(static_cast<unsigned char>(text[end])))
         ++end;
     return text.substr(start, end - start);
@@ -85,17 +93,18 @@ static std::string_view code_after(std::string_view text, std::size_t from)
 
 static void split_operands(std::string_view text, std::size_t at)
 {
-    condition_text.assign({});
-    condition_code.assign({});
     at = skip_whitespace(text, at);
-    if (at == text.size() || text[at] == ';')
+    if (at == text.size() || text[at] == ';') {
+        condition_text.assign({});
+        condition_code.assign({});
         return;
+    }
     std::size_t stop;
     if (text[at] == '<') {
-        stop = scan_outside_quotes(text, at + 1, '>');
+        stop = scan_outside_quotes(text, at + 1, class_close_angle);
         condition_text.assign(text.substr(at + 1, stop - at - 1));
     } else {
-        stop = scan_outside_quotes(text, at, ',');
+        stop = scan_outside_quotes(text, at, class_comma);
         condition_text.assign(text.substr(at, stop - at));
     }
     condition_code.assign(code_after(text, stop));
@@ -116,22 +125,31 @@ static std::size_t take_indentation(std::string_view text)
     return indent;
 }
 
-// The keyword test and operand splitting for a first word that begins with
-// a dot.  Kept out of line so that the path every other line takes stays
-// short and saves no registers it does not use.
-[[gnu::noinline]] static directive_kind classify_dot_word(std::string_view text, std::size_t indent)
+// True when the word begins with the keyword and whitespace follows.  The
+// dot and the letter after it are known to match; the rest is compared a
+// byte at a time, which for a few bytes is cheaper than a call to memcmp.
+static bool begins_with_keyword(std::string_view word, std::string_view keyword)
 {
-    // A keyword matches exactly when it is the whole first word and
-    // whitespace follows, so the word is compared instead of each keyword
-    // being tried as a prefix.
-    std::size_t word_end = indent;
-    while (word_end < text.size() && !is_whitespace(static_cast<unsigned char>(text[word_end])))
-        ++word_end;
-    if (word_end == text.size())
+    if (word.size() <= keyword.size())
+        return false;
+    for (std::size_t i = 2; i < keyword.size(); ++i)
+        if (word[i] != keyword[i])
+            return false;
+    return is_whitespace(static_cast<unsigned char>(word[keyword.size()]));
+}
+
+// The keyword test and operand splitting for a first word that begins with a dot.
+static directive_kind classify_dot_word(std::string_view text, std::size_t indent)
+{
+    std::string_view word = text.substr(indent);
+    if (word.size() < 2)
         return DIR_NONE;
-    std::string_view word = text.substr(indent, word_end - indent);
-    for (const keyword_entry& entry : keyword_table) {
-        if (word == entry.keyword) {
+    unsigned char letter = static_cast<unsigned char>(word[1]);
+    for (std::size_t i = first_keyword_by_letter[letter]; i < keyword_count; ++i) {
+        const keyword_entry& entry = keyword_table[i];
+        if (static_cast<unsigned char>(entry.keyword[1]) != letter)
+            break;
+        if (begins_with_keyword(word, entry.keyword)) {
             split_operands(text, indent + entry.keyword.size());
             return entry.kind;
         }

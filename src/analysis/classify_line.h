@@ -3,10 +3,12 @@
 // condition code does the line carry.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
 #include "analysis/directive_kind.h"
+#include "driver/io/copy_piece.h"
 
 // A piece of the current line.  A line holds at most 254 characters, so
 // every piece fits.
@@ -14,7 +16,13 @@ struct line_text {
     char bytes[256];
     std::size_t length = 0;
 
-    void assign(std::string_view piece);
+    // Inline: it runs three times for every directive line.
+    void assign(std::string_view piece)
+    {
+        length = std::min(piece.size(), sizeof bytes - 1);
+        copy_piece(bytes, piece.data(), length);
+        bytes[length] = '\0';
+    }
     std::string_view view() const { return {bytes, length}; }
     bool empty() const { return length == 0; }
 };

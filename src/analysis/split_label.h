@@ -1,6 +1,6 @@
 // Label splitting: a label in the first column, with the colons right after
-// it, is written to the output file at once; the rest of the line stays in
-// `line_buffer` and is handled as a line of its own.
+// it, is written to the output file at once; the rest of the line stays the
+// current line (see current_line) and is handled as a line of its own.
 #pragma once
 
 // 1 for a character that can start a label (a letter, "_", "?", "$", "@"),

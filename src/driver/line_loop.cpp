@@ -10,12 +10,12 @@
 #include "driver/io/text_sink.h"
 #include "expand/expand_line.h"
 
+// "\r%d": written in place, as the one text it is.
 static void show_progress()
 {
-    char text[32] = {'\r'};
-    decimal_text number(line_number);
-    number.view().copy(text + 1, number.length);
-    write_text(standard_error, {text, number.length + 1});
+    char* text = make_room(standard_error, 1 + max_decimal_length);
+    *text = '\r';
+    end_text(standard_error, write_decimal(text + 1, line_number));
 }
 
 void process_line()

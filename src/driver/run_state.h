@@ -5,8 +5,10 @@
 // sinks.
 //
 // bottom layer, src/driver/io
-//   line_buffer, line_length  line_reader.h   written by read_line, shortened
-//                                             by split_label; reset_line_reader
+//   line_start, line_length,  line_reader.h   written by read_line (the line
+//   line_buffer                               stays in the read block unless it
+//                                             needs a copy), shortened by
+//                                             split_label; reset_line_reader
 //   source_file               line_reader.h   set by attach_source(_bytes),
 //                                             read by read_line; reset_line_reader
 //   line_number               diagnostics.h   counted by process_line, printed
@@ -24,12 +26,12 @@
 //   indent_text,              classify_line.h written by classify_line, read by
 //   condition_text,                           expand_line; reset_line_texts
 //   condition_code
-//   working copy              split_label.cpp private, emptied by every call
 // expansion, src/expand
 //   block_depth,              block_stack.h   written by push_block, pop_block
 //   label_counter,                            and new_label_number, read by
 //   the block stack                           expand_line; reset_block_stack
-//   the expansion buffer      expand_line.cpp private, emptied after every line
+//   recent label numbers      expand_line.cpp private: each number's decimal
+//                                             text, which never changes; no reset
 //   jump mnemonic texts       jump_mnemonics  private, overwritten by every call
 // driver, src/driver
 //   source_name, output_name  file_names.h    formed once by main from the

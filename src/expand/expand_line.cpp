@@ -10,109 +10,127 @@
 #include "expand/block_stack.h"
 #include "expand/jump_mnemonics.h"
 
-// A directive line's comment copy and expansion are collected here, already
-// in the file's line ends, and reach the output file in one write rather
-// than one write per piece.
-static char expansion[4096];
-static std::size_t expansion_length;
-static_assert(sizeof expansion >= 2 * (max_line_length + 2 + max_decimal_length));
+// A directive line's comment copy and expansion go straight into the output
+// file's block.  Room for the longest is made once per line, so no piece
+// checks for room: at most eight pieces of a line's length (the line, the
+// indentation, the condition, a mnemonic), each with a label number and a
+// few fixed characters, and the excess of a fixed copy.
+static constexpr std::size_t max_expansion = 8 * (max_line_length + 3 + max_decimal_length + 8) + 16;
+static_assert(max_expansion <= max_room);
+static char* out; // where the next piece goes
 
-static void flush_expansion()
+// A piece of the line or a fixed text; its only line feed is its last byte.
+static void put(std::string_view piece)
 {
-    write_bytes(output_file, {expansion, expansion_length});
-    expansion_length = 0;
+    out = put_piece(out, piece);
 }
 
-// Makes room for `size` more bytes; no piece is longer than a line.
-static void reserve(std::size_t size)
+// A mnemonic, which holds no line feed: copied as it is.
+static void put_as_is(std::string_view piece)
 {
-    if (size > sizeof expansion - expansion_length)
-        flush_expansion();
+    copy_piece(out, piece.data(), piece.size());
+    out += piece.size();
 }
 
-// Every piece is a piece of one line or a fixed text, so its only line
-// feed, if any, is its last character: that one goes in as CR LF.
-static void write(std::string_view text)
+// The same for a piece at the start of a buffer of at least 16 bytes (the
+// indentation, a number's digits): a piece of up to 16 bytes, as nearly all
+// are, goes as one fixed copy of 16.  What it writes past the piece lies in
+// the room made for the line and is overwritten or never passed on.
+static_assert(sizeof(line_text::bytes) >= 16);
+static void put_from_buffer(const char* buffer, std::size_t size)
 {
-    bool ends_line = text.ends_with('\n');
-    std::size_t body = text.size() - (ends_line ? 1 : 0);
-    reserve(body + 2);
-    if (body > 0)
-        std::memcpy(expansion + expansion_length, text.data(), body);
-    expansion_length += body;
-    if (ends_line) {
-        expansion[expansion_length++] = '\r';
-        expansion[expansion_length++] = '\n';
+    if (size <= 16)
+        std::memcpy(out, buffer, 16);
+    else
+        std::memcpy(out, buffer, size);
+    out += size;
+}
+
+// The decimal text of recent label numbers.  Each number is written two to
+// four times (its jumps and its definitions), mostly soon after it is
+// taken, so most are found here instead of converted again.  The text of a
+// number never changes, so nothing here needs a reset between runs.
+struct number_text {
+    std::int64_t number = -1;
+    std::size_t length = 0;
+    char digits[max_decimal_length];
+};
+static number_text recent_numbers[64];
+
+// "_f%d" and its like: the name of a generated label.
+static void put_label_name(char prefix, std::int64_t number)
+{
+    *out++ = '_';
+    *out++ = prefix;
+    number_text& text = recent_numbers[static_cast<std::uint64_t>(number) % std::size(recent_numbers)];
+    if (text.number != number) {
+        text.number = number;
+        text.length = static_cast<std::size_t>(write_decimal(text.digits, number) - text.digits);
     }
-}
-
-// The name is built in place, not copied after conversion.
-static void write_label_name(char prefix, std::int64_t number)
-{
-    reserve(2 + max_decimal_length);
-    char* name = expansion + expansion_length;
-    name[0] = '_';
-    name[1] = prefix;
-    expansion_length = static_cast<std::size_t>(write_decimal(name + 2, number) - expansion);
+    static_assert(sizeof text.digits >= 16);
+    put_from_buffer(text.digits, text.length);
 }
 
 // "_f%d:\n" and its like: a label definition, always at column 0.
 static void define_label(char prefix, std::int64_t number)
 {
-    write_label_name(prefix, number);
-    write(":\n");
+    put_label_name(prefix, number);
+    put(":\n");
 }
 
 // "%s%s\n": the condition instruction under the directive's indentation.
-static void write_condition()
+static void put_condition()
 {
-    write(indent_text.view());
-    write(condition_text.view());
-    write("\n");
+    put_from_buffer(indent_text.bytes, indent_text.length);
+    put(condition_text.view());
+    put("\n");
 }
 
 // "%s%s\t_f%d\n": a jump to a generated label.
-static void write_jump(std::string_view mnemonic, char prefix, std::int64_t number)
+static void put_jump(std::string_view mnemonic, char prefix, std::int64_t number)
 {
-    write(indent_text.view());
-    write(mnemonic);
-    write("\t");
-    write_label_name(prefix, number);
-    write("\n");
+    put_from_buffer(indent_text.bytes, indent_text.length);
+    put_as_is(mnemonic);
+    put("\t");
+    put_label_name(prefix, number);
+    put("\n");
 }
 
-static void write_condition_if_any()
+static void put_condition_if_any()
 {
     if (!condition_text.empty())
-        write_condition();
+        put_condition();
 }
 
+// .IF: push an if-block n; the condition; j<inverted code> _f<n>
 static void expand_if()
 {
     std::int64_t number = push_block(DIR_IF);
-    write_condition_if_any();
+    put_condition_if_any();
     if (!condition_code.empty())
-        write_jump(inverted_jump(condition_code.view()), 'f', number);
+        put_jump(inverted_jump(condition_code.view()), 'f', number);
 }
 
-// Ends the branch before: jumps to the end of the chain and defines the
-// pending false label; the next branch gets a false label of its own.
-static void start_next_branch()
+// .ELSE: jmp _e<end>; _f<false>:; a new n becomes the if-block's false label
+// (the branch before ends, and the next branch gets a false label of its own)
+static void expand_else()
 {
     block& top = top_block();
-    write_jump("jmp", 'e', top.end_label);
+    put_jump("jmp", 'e', top.end_label);
     define_label('f', top.false_label);
     top.false_label = new_label_number();
 }
 
+// .ELSEIF: what .ELSE writes; the condition; j<inverted code> _f<new n>
 static void expand_elseif()
 {
-    start_next_branch();
-    write_condition_if_any();
+    expand_else();
+    put_condition_if_any();
     if (!condition_code.empty())
-        write_jump(inverted_jump(condition_code.view()), 'f', top_block().false_label);
+        put_jump(inverted_jump(condition_code.view()), 'f', top_block().false_label);
 }
 
+// .ENDIF: _f<false>:; _e<end>:; pop the if-block
 static void expand_endif()
 {
     define_label('f', top_block().false_label);
@@ -120,35 +138,37 @@ static void expand_endif()
     pop_block();
 }
 
+// .WHILE .REPEAT .LOOP: push a loop n; _b<n>:; the condition; j<inverted code> _f<n>
 static void expand_loop_open()
 {
     std::int64_t number = push_block(DIR_LOOP_OPEN);
     define_label('b', number);
-    write_condition_if_any();
+    put_condition_if_any();
     if (!condition_code.empty())
-        write_jump(inverted_jump(condition_code.view()), 'f', number);
+        put_jump(inverted_jump(condition_code.view()), 'f', number);
 }
 
-// .BREAK leaves the innermost loop and .CNTNU restarts it: when the
-// condition holds, or always when there is no code.
+// .BREAK .CNTNU: the condition; j<code> _f<loop> (.CNTNU: _b<loop>; jmp without a code)
+// (the innermost loop is left, or restarted)
 static void expand_loop_exit(char prefix)
 {
     std::int64_t number = block_at(innermost_loop()).false_label;
-    write_condition_if_any();
+    put_condition_if_any();
     if (condition_code.empty())
-        write_jump("jmp", prefix, number);
+        put_jump("jmp", prefix, number);
     else
-        write_jump(direct_jump(condition_code.view()), prefix, number);
+        put_jump(direct_jump(condition_code.view()), prefix, number);
 }
 
+// .UNTIL .WEND .LEND: the condition; j<inverted code> _b<n> (jmp without a code); _f<n>:; pop
 static void expand_loop_close()
 {
     std::int64_t number = top_block().false_label;
-    write_condition_if_any();
+    put_condition_if_any();
     if (condition_code.empty())
-        write_jump("jmp", 'b', number);
+        put_jump("jmp", 'b', number);
     else
-        write_jump(inverted_jump(condition_code.view()), 'b', number);
+        put_jump(inverted_jump(condition_code.view()), 'b', number);
     define_label('f', number);
     pop_block();
 }
@@ -172,7 +192,7 @@ static void expand_directive(directive_kind kind)
     switch (kind) {
     case DIR_IF: expand_if(); break;
     case DIR_ELSEIF: expand_elseif(); break;
-    case DIR_ELSE: start_next_branch(); break;
+    case DIR_ELSE: expand_else(); break;
     case DIR_ENDIF: expand_endif(); break;
     case DIR_LOOP_OPEN: expand_loop_open(); break;
     case DIR_BREAK: expand_loop_exit('f'); break;
@@ -185,12 +205,12 @@ static void expand_directive(directive_kind kind)
 // ";" and the line.  A directive line that lacks its line feed (the last
 // line of a file, a piece of a long line) gets one, so the expansion that
 // follows starts on a line of its own instead of inside the comment.
-static void write_echo(std::string_view line)
+static void put_echo(std::string_view line)
 {
-    write(";");
-    write(line);
+    put(";");
+    put(line);
     if (!line.ends_with('\n'))
-        write("\n");
+        put("\n");
 }
 
 void expand_line(std::string_view line)
@@ -200,11 +220,12 @@ void expand_line(std::string_view line)
         write_line(output_file, line);
         return;
     }
-    write_echo(line);
+    out = make_room(output_file, max_expansion);
+    put_echo(line);
     std::string_view failure = precondition_failure(kind);
     if (failure.empty())
         expand_directive(kind);
     else
         report_error(failure);
-    flush_expansion();
+    end_text(output_file, out);
 }

@@ -1,6 +1,7 @@
 # Installs the build in BUILD_DIR into the empty prefix PREFIX, then checks
-# that both programs run from PREFIX/bin and that MAN renders their pages
-# from PREFIX/share/man/man1 without warnings.
+# that both programs run from PREFIX/bin, that each names a program
+# interpreter (the dynamic loader) exactly when STATIC is false, and that MAN
+# renders their pages from PREFIX/share/man/man1 without warnings.
 
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -19,6 +20,14 @@ function(check_usage name expected_status usage_start)
   execute_process(COMMAND ${program} RESULT_VARIABLE status ERROR_VARIABLE usage)
   if(NOT status EQUAL expected_status OR NOT usage MATCHES "^${usage_start}")
     message(FATAL_ERROR "the installed ${name} does not show its usage (status ${status}): ${usage}")
+  endif()
+
+  # A dynamically linked executable carries the path of its loader.
+  file(STRINGS ${program} loader REGEX "^/lib[^ ]*/ld-linux")
+  if(STATIC AND loader)
+    message(FATAL_ERROR "the installed ${name} is not statically linked: it names ${loader}")
+  elseif(NOT STATIC AND NOT loader)
+    message(FATAL_ERROR "the installed ${name} names no dynamic loader, yet the build links it dynamically")
   endif()
 endfunction()
 

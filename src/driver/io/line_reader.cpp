@@ -6,6 +6,7 @@
 #include "driver/io/os_layer.h"
 
 char line_buffer[max_line_length + 2];
+const char* line_start = line_buffer;
 std::size_t line_length;
 source_stream source_file;
 
@@ -23,6 +24,7 @@ void attach_source(int fd)
 void reset_line_reader()
 {
     line_buffer[0] = '\0';
+    line_start = line_buffer;
     line_length = 0;
     attach_source(-1);
 }
@@ -117,12 +119,33 @@ static void take_span(read_state& read)
     in.next += read.taken - before;
 }
 
+// A line that ends, by a line feed or the 254-character rule, inside the
+// block and holds no carriage return or Control-Z is used where it stands.
+static bool take_line_in_place()
+{
+    source_stream& in = source_file;
+    std::size_t room = std::min(max_line_length, static_cast<std::size_t>(in.end - in.next));
+    if (room == 0)
+        return false;
+    auto* line_feed = static_cast<const unsigned char*>(std::memchr(in.next, '\n', room));
+    std::size_t span = line_feed ? static_cast<std::size_t>(line_feed - in.next) + 1 : max_line_length;
+    if (span > room || next_special() < in.next + span)
+        return false;
+    line_start = reinterpret_cast<const char*>(in.next);
+    line_length = span;
+    in.next += span;
+    return true;
+}
+
 bool read_line()
 {
+    if (take_line_in_place())
+        return true;
     read_state read;
     while (!read.ended && read.taken < max_line_length && refill())
         take_span(read);
     line_buffer[read.stored] = '\0';
+    line_start = line_buffer;
     line_length = read.stored;
     if (read.stored > 0)
         return true;

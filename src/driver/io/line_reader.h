@@ -13,12 +13,25 @@
 
 inline constexpr std::size_t max_line_length = 254;
 
+// The current line is `line_length` bytes at `line_start`.  A line that lies
+// whole in the reader's block, as nearly every line does, is used where it
+// stands there (no copy); one that needs a copy (a carriage return or a
+// Control-Z dropped, a block boundary crossed) is put together in
+// `line_buffer`.  Either stays valid until the next read.
 extern char line_buffer[max_line_length + 2];
+extern const char* line_start;
 extern std::size_t line_length;
 
 inline std::string_view current_line()
 {
-    return {line_buffer, line_length};
+    return {line_start, line_length};
+}
+
+// Leaves only what follows the first `count` bytes as the current line.
+inline void drop_line_prefix(std::size_t count)
+{
+    line_start += count;
+    line_length -= count;
 }
 
 struct source_stream {

@@ -41,63 +41,41 @@ void flush_sink(text_sink& sink)
     sink.used = 0;
 }
 
-static void put_bytes(text_sink& sink, const char* bytes, std::size_t count)
+char* make_room(text_sink& sink, std::size_t size)
 {
-    while (count > 0) {
-        if (sink.used == sizeof sink.block)
-            flush_sink(sink);
-        std::size_t take = std::min(count, sizeof sink.block - sink.used);
-        std::memcpy(sink.block + sink.used, bytes, take);
-        sink.used += take;
-        bytes += take;
-        count -= take;
-    }
+    if (size > sizeof sink.block - sink.used)
+        flush_sink(sink);
+    return sink.block + sink.used;
 }
 
-void write_text(text_sink& sink, std::string_view text)
+void end_text(text_sink& sink, char* end)
 {
-    const char* next = text.data();
-    const char* end = next + text.size();
-    while (next < end) {
-        auto* line_feed = static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
-        if (!line_feed) {
-            put_bytes(sink, next, static_cast<std::size_t>(end - next));
-            break;
-        }
-        put_bytes(sink, next, static_cast<std::size_t>(line_feed - next));
-        put_bytes(sink, "\r\n", 2);
-        next = line_feed + 1;
-    }
+    sink.used = static_cast<std::size_t>(end - sink.block);
     if (!sink.buffered)
         flush_sink(sink);
+}
+
+// Cut into pieces that each end at a line feed or fill the most room a
+// writer may ask for.
+void write_text(text_sink& sink, std::string_view text)
+{
+    char* end = sink.block + sink.used;
+    while (!text.empty()) {
+        std::size_t line_feed = text.find('\n');
+        std::size_t size = std::min(line_feed == std::string_view::npos ? text.size() : line_feed + 1, max_room - 1);
+        end = put_piece(make_room(sink, size + 1), text.substr(0, size));
+        sink.used = static_cast<std::size_t>(end - sink.block);
+        text.remove_prefix(size);
+    }
+    end_text(sink, end);
 }
 
 void write_line(text_sink& sink, std::string_view line)
 {
-    bool ends_line = line.ends_with('\n');
-    std::size_t body = line.size() - (ends_line ? 1 : 0);
-    if (body + 2 > sizeof sink.block) {
+    if (line.size() >= max_room)
         write_text(sink, line);
-        return;
-    }
-    if (sink.used + body + 2 > sizeof sink.block)
-        flush_sink(sink);
-    if (body > 0)
-        std::memcpy(sink.block + sink.used, line.data(), body);
-    sink.used += body;
-    if (ends_line) {
-        sink.block[sink.used++] = '\r';
-        sink.block[sink.used++] = '\n';
-    }
-    if (!sink.buffered)
-        flush_sink(sink);
-}
-
-void write_bytes(text_sink& sink, std::string_view bytes)
-{
-    put_bytes(sink, bytes.data(), bytes.size());
-    if (!sink.buffered)
-        flush_sink(sink);
+    else
+        end_text(sink, put_piece(make_room(sink, line.size() + 1), line));
 }
 
 bool close_sink(text_sink& sink)

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "driver/io/copy_piece.h"
 
 struct text_sink {
     int fd = -1;
@@ -25,14 +28,36 @@ extern text_sink standard_error;
 void attach_sink(text_sink& sink, int fd, bool buffered);
 void capture_sink(text_sink& sink, std::string* into, bool buffered);
 
+// The line-end converter every writer uses: copies a piece whose only line
+// feed, if any, is its last character (a line as the reader delivers it, or
+// a piece of one) to `into`, that line feed as CR LF.  Returns the end.
+inline char* put_piece(char* into, std::string_view piece)
+{
+    bool ends_line = !piece.empty() && piece.back() == '\n';
+    std::size_t body = piece.size() - (ends_line ? 1 : 0);
+    copy_piece(into, piece.data(), body);
+    into += body;
+    if (ends_line) {
+        *into++ = '\r';
+        *into++ = '\n';
+    }
+    return into;
+}
+
+// The room at the end of the sink's block for `size` more bytes (at most a
+// quarter of the block), flushed first when it is too full.  The writer puts
+// its bytes there and hands back their end to `end_text`, which also passes
+// them on at once when the sink is not buffered.
+inline constexpr std::size_t max_room = sizeof(text_sink::block) / 4;
+char* make_room(text_sink& sink, std::size_t size);
+void end_text(text_sink& sink, char* end);
+
 void write_text(text_sink& sink, std::string_view text);
 
 // The same for a text whose only line feed, if any, is its last character,
 // as every line the reader delivers: no search for line feeds is needed.
 void write_line(text_sink& sink, std::string_view line);
 
-// Bytes already in the file's line ends, passed on as they stand.
-void write_bytes(text_sink& sink, std::string_view bytes);
 void flush_sink(text_sink& sink);
 
 // Flushes and closes the descriptor; false when anything ever failed.
