@@ -50,6 +50,11 @@ for config in release sanitize; do
   run_tests "build/$config"
 done
 
+# The README's first command: build and run varno on the shipped example.
+echo "== example"
+logged build/try-example.log bash scripts/try-example.sh
+echo "varno classify ran (log: build/try-example.log)"
+
 # A bounded fuzz run: every saved regression, then a minute of fuzzing.
 # A crash or a broken property fails the script.
 echo "== fuzz"

@@ -13,7 +13,8 @@ echo "== examples/classify.A"
 cat examples/classify.A
 echo "== varno classify"
 status=0
-(cd "$work" && ../varno classify) || status=$?
+(cd "$work" && ../src/varno classify) || status=$?
 echo "exit status $status"
 echo "== $work/classify.ASM (CR LF line ends)"
 tr -d '\r' <"$work/classify.ASM"
+exit "$status"
