@@ -1,4 +1,5 @@
-# Fails when a source file includes a header of a layer above its own.
+# Fails when a source file includes a header of a layer above its own, or
+# a system header outside the os_ files of the bottom layer.
 #   cmake -DSOURCE_DIR=<src folder> -P layer_includes.cmake
 # Each folder, bottom first, with the header folders its files may include.
 set(allowed_driver/io "driver/io/")
@@ -32,6 +33,17 @@ foreach(layer driver/io analysis expand driver lint)
         list(APPEND faults "src/${shown} includes ${header}, above its layer")
       endif()
     endforeach()
+    # The system itself is reached only through the os_ files of the
+    # bottom layer.
+    get_filename_component(file_name ${file} NAME)
+    if(NOT file_name MATCHES "^os_.*\\.cpp$")
+      file(STRINGS ${file} system_includes
+           REGEX "^#include <(unistd|fcntl|poll|signal|csignal|dirent|sys/[a-z_]+)\\.?h?>")
+      foreach(line IN LISTS system_includes)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        list(APPEND faults "src/${shown}: ${line}, outside the os_ files")
+      endforeach()
+    endif()
   endforeach()
 endforeach()
 
@@ -39,4 +51,4 @@ if(faults)
   list(JOIN faults "\n" report)
   message(FATAL_ERROR "${report}")
 endif()
-message(STATUS "every include stays within its layer or below")
+message(STATUS "every include stays within its layer or below, and the system behind the os_ files")
