@@ -37,12 +37,13 @@ struct keyword_entry {
     directive_kind kind;
 };
 
-// Grouped by the letter after the dot, which leaves one or two keywords to
+// Grouped by the letter after the dot, which leaves one to three keywords to
 // compare for any word.  At most one keyword can match a word (whitespace
-// must follow it), so the order within a group changes nothing.
+// must follow it), so the order within a group changes no result; .ENDIF,
+// which closes every .IF, comes first among the E words to be found first.
 static constexpr keyword_entry keyword_table[] = {
-    {".BREAK", DIR_BREAK},     {".CNTNU", DIR_CNTNU},      {".ELSEIF", DIR_ELSEIF},
-    {".ELSE", DIR_ELSE},       {".ENDIF", DIR_ENDIF},      {".IF", DIR_IF},
+    {".BREAK", DIR_BREAK},     {".CNTNU", DIR_CNTNU},      {".ENDIF", DIR_ENDIF},
+    {".ELSEIF", DIR_ELSEIF},   {".ELSE", DIR_ELSE},        {".IF", DIR_IF},
     {".LOOP", DIR_LOOP_OPEN},  {".LEND", DIR_LOOP_CLOSE},  {".REPEAT", DIR_LOOP_OPEN},
     {".UNTIL", DIR_LOOP_CLOSE}, {".WHILE", DIR_LOOP_OPEN}, {".WEND", DIR_LOOP_CLOSE},
 };
