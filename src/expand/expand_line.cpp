@@ -213,13 +213,10 @@ static void put_echo(std::string_view line)
         put("\n");
 }
 
-void expand_line(std::string_view line)
+// Out of line, so that the path of the plain lines keeps its registers to
+// itself; flattened, so that the piece writers within it are not calls.
+[[gnu::noinline, gnu::flatten]] static void expand_directive_line(std::string_view line, directive_kind kind)
 {
-    directive_kind kind = classify_line(line);
-    if (kind == DIR_NONE) {
-        write_line(output_file, line);
-        return;
-    }
     out = make_room(output_file, max_expansion);
     put_echo(line);
     std::string_view failure = precondition_failure(kind);
@@ -228,4 +225,13 @@ void expand_line(std::string_view line)
     else
         report_error(failure);
     end_text(output_file, out);
+}
+
+void expand_line(std::string_view line)
+{
+    directive_kind kind = classify_line(line);
+    if (kind == DIR_NONE)
+        write_line(output_file, line);
+    else
+        expand_directive_line(line, kind);
 }
