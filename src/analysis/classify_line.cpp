@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "analysis/char_classes.h"
@@ -37,16 +38,20 @@ struct keyword_entry {
     directive_kind kind;
 };
 
-// Grouped by the letter after the dot, which leaves one or two keywords to
+// Grouped by the letter after the dot, which leaves one to three keywords to
 // compare for any word.  At most one keyword can match a word (whitespace
-// must follow it), so the order within a group changes nothing.
+// must follow it), so the order within a group changes no result; .ENDIF,
+// which closes every .IF, comes first among the E words to be found first.
 static constexpr keyword_entry keyword_table[] = {
-    {".BREAK", DIR_BREAK},     {".CNTNU", DIR_CNTNU},      {".ELSEIF", DIR_ELSEIF},
-    {".ELSE", DIR_ELSE},       {".ENDIF", DIR_ENDIF},      {".IF", DIR_IF},
+    {".BREAK", DIR_BREAK},     {".CNTNU", DIR_CNTNU},      {".ENDIF", DIR_ENDIF},
+    {".ELSEIF", DIR_ELSEIF},   {".ELSE", DIR_ELSE},        {".IF", DIR_IF},
     {".LOOP", DIR_LOOP_OPEN},  {".LEND", DIR_LOOP_CLOSE},  {".REPEAT", DIR_LOOP_OPEN},
     {".UNTIL", DIR_LOOP_CLOSE}, {".WHILE", DIR_LOOP_OPEN}, {".WEND", DIR_LOOP_CLOSE},
 };
 static constexpr std::size_t keyword_count = std::size(keyword_table);
+static_assert(std::ranges::all_of(keyword_table, [](const keyword_entry& entry) {
+    return entry.keyword.size() >= 3 && entry.keyword.size() <= 7;
+}), "begins_with_keyword compares keywords of three to seven bytes");
 
 // For each byte, the first keyword whose letter after the dot it is, or
 // `keyword_count`.
@@ -125,17 +130,25 @@ static std::size_t take_indentation(std::string_view text)
     return indent;
 }
 
+static std::uint32_t four_bytes(const char* at)
+{
+    std::uint32_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
 // True when the word begins with the keyword and whitespace follows.  The
-// dot and the letter after it are known to match; the rest is compared a
-// byte at a time, which for a few bytes is cheaper than a call to memcmp.
+// dot and the letter after it are known to match; byte 2 and the last four
+// bytes, the latter compared as one number, cover the rest of any keyword of
+// three to seven bytes, with one test in place of one per byte.
 static bool begins_with_keyword(std::string_view word, std::string_view keyword)
 {
-    if (word.size() <= keyword.size())
+    std::size_t size = keyword.size();
+    if (word.size() <= size || word[2] != keyword[2])
         return false;
-    for (std::size_t i = 2; i < keyword.size(); ++i)
-        if (word[i] != keyword[i])
-            return false;
-    return is_whitespace(static_cast<unsigned char>(word[keyword.size()]));
+    if (size >= 4 && four_bytes(word.data() + size - 4) != four_bytes(keyword.data() + size - 4))
+        return false;
+    return is_whitespace(static_cast<unsigned char>(word[size]));
 }
 
 // The keyword test and operand splitting for a first word that begins with a dot.

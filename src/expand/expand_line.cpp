@@ -57,15 +57,44 @@ struct number_text {
 };
 static number_text recent_numbers[64];
 
+static number_text& recent_text(std::int64_t number)
+{
+    return recent_numbers[static_cast<std::uint64_t>(number) % std::size(recent_numbers)];
+}
+
+// The text of a number one above a known one, as a counter's wheels turn:
+// the trailing nines become zeros and the digit before them goes up.  Label
+// numbers are taken one after the other, so most new numbers are written
+// this way, a few steps in place of a conversion.
+static void count_on(const number_text& before, number_text& text)
+{
+    text = before;
+    ++text.number;
+    std::size_t at = text.length;
+    while (at > 0 && text.digits[at - 1] == '9')
+        text.digits[--at] = '0';
+    if (at > 0)
+        ++text.digits[at - 1];
+    else { // all nines: one digit more, "1" and zeros
+        text.digits[0] = '1';
+        text.digits[text.length++] = '0';
+    }
+}
+
 // "_f%d" and its like: the name of a generated label.
 static void put_label_name(char prefix, std::int64_t number)
 {
     *out++ = '_';
     *out++ = prefix;
-    number_text& text = recent_numbers[static_cast<std::uint64_t>(number) % std::size(recent_numbers)];
+    number_text& text = recent_text(number);
     if (text.number != number) {
-        text.number = number;
-        text.length = static_cast<std::size_t>(write_decimal(text.digits, number) - text.digits);
+        const number_text& before = recent_text(number - 1);
+        if (number > 0 && before.number == number - 1)
+            count_on(before, text);
+        else {
+            text.number = number;
+            text.length = static_cast<std::size_t>(write_decimal(text.digits, number) - text.digits);
+        }
     }
     static_assert(sizeof text.digits >= 16);
     put_from_buffer(text.digits, text.length);
@@ -213,13 +242,10 @@ static void put_echo(std::string_view line)
         put("\n");
 }
 
-void expand_line(std::string_view line)
+// Out of line, so that the path of the plain lines keeps its registers to
+// itself; flattened, so that the piece writers within it are not calls.
+[[gnu::noinline, gnu::flatten]] static void expand_directive_line(std::string_view line, directive_kind kind)
 {
-    directive_kind kind = classify_line(line);
-    if (kind == DIR_NONE) {
-        write_line(output_file, line);
-        return;
-    }
     out = make_room(output_file, max_expansion);
     put_echo(line);
     std::string_view failure = precondition_failure(kind);
@@ -228,4 +254,13 @@ void expand_line(std::string_view line)
     else
         report_error(failure);
     end_text(output_file, out);
+}
+
+void expand_line(std::string_view line)
+{
+    directive_kind kind = classify_line(line);
+    if (kind == DIR_NONE)
+        write_line(output_file, line);
+    else
+        expand_directive_line(line, kind);
 }

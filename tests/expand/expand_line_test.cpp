@@ -147,6 +147,25 @@ TEST(ExpandLine, LabelNumbersStayUniquePast32767)
     EXPECT_TRUE(run.output.ends_with("jnz\t_f40000\r\n;.ENDIF\r\n_f40000:\r\n_e40000:\r\n"));
 }
 
+// Most label numbers are written by counting on from the text of the one
+// before: every carry, up to one digit more, must come out as the number.
+TEST(ExpandLine, LabelNumbersCarryIntoEveryDigit)
+{
+    const int count = 1100;
+    std::string expected;
+    for (int n = 1; n <= count; ++n) {
+        std::string number = std::to_string(n);
+        expected += ";.IF ,Z\njnz\t_f" + number + "\n;.ENDIF\n_f" + number + ":\n_e" + number + ":\n";
+    }
+    EXPECT_EQ(run_pipeline(repeated(".IF ,Z\n.ENDIF\n", count)).output, crlf(expected));
+    // An else takes its number before the blocks nested in it take theirs
+    // and writes it after them.
+    pipeline_result run = run_pipeline(repeated(".IF ,Z\n.ENDIF\n", 8) + ".IF ,Z\n.ELSE\n.IF ,C\n.ENDIF\n.ENDIF\n");
+    EXPECT_TRUE(run.output.ends_with(";.IF ,Z\r\njnz\t_f9\r\n;.ELSE\r\njmp\t_e9\r\n_f9:\r\n;.IF ,C\r\njnc\t_f11\r\n"
+                                     ";.ENDIF\r\n_f11:\r\n_e11:\r\n;.ENDIF\r\n_f10:\r\n_e9:\r\n"))
+        << run.output;
+}
+
 TEST(ExpandLine, LongDirectiveLinesAreWrittenWhole)
 {
     std::string condition = "mov ax," + std::string(190, '1');

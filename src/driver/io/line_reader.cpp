@@ -12,6 +12,8 @@ source_stream source_file;
 
 static constexpr unsigned char control_z = 26;
 
+static const unsigned char* next_special();
+
 void attach_source(int fd)
 {
     source_file.fd = fd;
@@ -19,6 +21,7 @@ void attach_source(int fd)
     source_file.exhausted = false;
     source_file.read_failed = false;
     source_file.special = nullptr;
+    next_special();
 }
 
 void reset_line_reader()
@@ -34,6 +37,8 @@ void attach_source_bytes(std::string_view bytes)
     attach_source(-1);
     source_file.next = reinterpret_cast<const unsigned char*>(bytes.data());
     source_file.end = source_file.next + bytes.size();
+    source_file.special = nullptr;
+    next_special();
 }
 
 // Makes at least one byte available; false at the end of the source.
@@ -55,6 +60,7 @@ static bool refill()
     in.next = in.block;
     in.end = in.block + got;
     in.special = nullptr;
+    next_special();
     return true;
 }
 
@@ -119,8 +125,12 @@ static void take_span(read_state& read)
     in.next += read.taken - before;
 }
 
-// A line that ends, by a line feed or the 254-character rule, inside the
-// block and holds no carriage return or Control-Z is used where it stands.
+// A line that ends with a line feed inside the block, within 254
+// characters, and holds no carriage return or Control-Z is used where it
+// stands; every other line takes the careful road below.  One test against
+// `special` settles the last condition: a line feed before it proves the
+// line free of both, and a `special` already passed sends the line down the
+// careful road, which looks for the next one.
 static bool take_line_in_place()
 {
     source_stream& in = source_file;
@@ -128,9 +138,9 @@ static bool take_line_in_place()
     if (room == 0)
         return false;
     auto* line_feed = static_cast<const unsigned char*>(std::memchr(in.next, '\n', room));
-    std::size_t span = line_feed ? static_cast<std::size_t>(line_feed - in.next) + 1 : max_line_length;
-    if (span > room || next_special() < in.next + span)
+    if (!line_feed || line_feed > in.special)
         return false;
+    std::size_t span = static_cast<std::size_t>(line_feed - in.next) + 1;
     line_start = reinterpret_cast<const char*>(in.next);
     line_length = span;
     in.next += span;

@@ -41,8 +41,9 @@ struct source_stream {
     bool exhausted = false;   // the end was reached or a read failed
     bool read_failed = false;
     // The first carriage return or Control-Z at or after `next`, or `end`;
-    // looked for once per block and per such byte, not once per line.
-    // Null until looked for in the current block.
+    // looked for once per block (when it arrives) and per such byte, not once
+    // per line.  Behind `next` once that byte has been taken, until the next
+    // look.
     const unsigned char* special = nullptr;
     unsigned char block[1 << 16];
 };
