@@ -18,6 +18,7 @@ needs=(
   valgrind:/usr/bin/valgrind
   man-db:/usr/bin/man
   dpkg-dev:/usr/bin/dpkg-shlibdeps
+  file:/usr/bin/file
 )
 
 missing=()
