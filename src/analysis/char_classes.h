@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 enum char_class : unsigned char {
     class_whitespace = 1,  // space, tab, line feed, carriage return
@@ -54,4 +56,19 @@ inline bool is_letter(unsigned char c)
 inline bool is_digit(unsigned char c)
 {
     return has_class(c, class_digit);
+}
+
+// The position of the first byte at or after `at` that is no whitespace, or
+// the end of the text.
+inline std::size_t skip_whitespace(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && is_whitespace(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at;
+}
+
+// An ASCII capital in lower case; every other byte as it is.
+inline char lowered(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

@@ -18,13 +18,6 @@ void reset_line_texts()
     condition_code.assign({});
 }
 
-static std::size_t skip_whitespace(std::string_view text, std::size_t at)
-{
-    while (at < text.size() && is_whitespace(static_cast<unsigned char>(text[at])))
-        ++at;
-    return at;
-}
-
 bool match_keyword(std::string_view text, std::string_view keyword)
 {
     std::size_t start = skip_whitespace(text, 0);
@@ -33,21 +26,6 @@ bool match_keyword(std::string_view text, std::string_view keyword)
            is_whitespace(static_cast<unsigned char>(rest[keyword.size()]));
 }
 
-struct keyword_entry {
-    std::string_view keyword;
-    directive_kind kind;
-};
-
-// Grouped by the letter after the dot, which leaves one to three keywords to
-// compare for any word.  At most one keyword can match a word (whitespace
-// must follow it), so the order within a group changes no result; .ENDIF,
-// which closes every .IF, comes first among the E words to be found first.
-static constexpr keyword_entry keyword_table[] = {
-    {".BREAK", DIR_BREAK},     {".CNTNU", DIR_CNTNU},      {".ENDIF", DIR_ENDIF},
-    {".ELSEIF", DIR_ELSEIF},   {".ELSE", DIR_ELSE},        {".IF", DIR_IF},
-    {".LOOP", DIR_LOOP_OPEN},  {".LEND", DIR_LOOP_CLOSE},  {".REPEAT", DIR_LOOP_OPEN},
-    {".UNTIL", DIR_LOOP_CLOSE}, {".WHILE", DIR_LOOP_OPEN}, {".WEND", DIR_LOOP_CLOSE},
-};
 static constexpr std::size_t keyword_count = std::size(keyword_table);
 static_assert(std::ranges::all_of(keyword_table, [](const keyword_entry& entry) {
     return entry.keyword.size() >= 3 && entry.keyword.size() <= 7;
@@ -80,8 +58,8 @@ static std::size_t scan_outside_quotes(std::string_view text, std::size_t at, ch
     }
 }
 
-// Steps 6 and 7: the code is the run of letters just past the first comma
-// at or after `from`.  Plain loops: the comma is nearly always the next
+// The code is the run of letters just past the first comma at or after
+// `from`.  Plain loops: the comma is nearly always the next
 // byte, and a library search would cost more than the bytes it passes.
 static std::string_view code_after(std::string_view text, std::size_t from)
 {

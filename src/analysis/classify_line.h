@@ -27,6 +27,23 @@ struct line_text {
     bool empty() const { return length == 0; }
 };
 
+struct keyword_entry {
+    std::string_view keyword;
+    directive_kind kind;
+};
+
+// The twelve keywords and their kinds, byte for byte (case matters).
+// Grouped by the letter after the dot, which leaves one to three keywords to
+// compare for any word.  At most one keyword can match a word (whitespace
+// must follow it), so the order within a group changes no result; .ENDIF,
+// which closes every .IF, comes first among the E words to be found first.
+inline constexpr keyword_entry keyword_table[] = {
+    {".BREAK", DIR_BREAK},     {".CNTNU", DIR_CNTNU},      {".ENDIF", DIR_ENDIF},
+    {".ELSEIF", DIR_ELSEIF},   {".ELSE", DIR_ELSE},        {".IF", DIR_IF},
+    {".LOOP", DIR_LOOP_OPEN},  {".LEND", DIR_LOOP_CLOSE},  {".REPEAT", DIR_LOOP_OPEN},
+    {".UNTIL", DIR_LOOP_CLOSE}, {".WHILE", DIR_LOOP_OPEN}, {".WEND", DIR_LOOP_CLOSE},
+};
+
 extern line_text indent_text;
 extern line_text condition_text;
 extern line_text condition_code;

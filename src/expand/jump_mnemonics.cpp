@@ -2,17 +2,13 @@
 
 #include <cstring>
 
+#include "analysis/char_classes.h"
 #include "driver/io/line_reader.h"
 
 // A code is a run of letters from one line, so "jn", the longest code and
 // a terminator always fit: no mnemonic is ever cut short.
 static char direct_jump_text[max_line_length + 3];
 static char inverted_jump_text[max_line_length + 3];
-
-static char lowered(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Lowered as it is copied: the pieces are a few characters long.
 static std::string_view lowered_jump(char* into, std::string_view prefix, std::string_view code)

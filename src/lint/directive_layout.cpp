@@ -7,12 +7,6 @@ bool is_blank_or_tab(char c)
     return c == ' ' || c == '\t';
 }
 
-static std::size_t skip_whitespace(std::string_view text, std::size_t at)
-{
-    while (at < text.size() && is_whitespace(static_cast<unsigned char>(text[at])))
-        ++at;
-    return at;
-}
 
 // Walks text[from, to) as the condition scan does: a quote jumps to its
 // partner, anywhere later on the line.  `on_byte` sees every byte outside

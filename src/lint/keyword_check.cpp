@@ -1,28 +1,22 @@
 // Lines that look like directives and are none: a keyword in another case,
 // a keyword glued to what follows it, a keyword with nothing at all after
 // it.  varno copies such a line as it stands.
-#include <array>
 #include <string>
 
 #include "analysis/char_classes.h"
+#include "analysis/classify_line.h"
 #include "lint/checks.h"
 #include "lint/message_text.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 12> keywords = {
-    ".IF", ".ELSEIF", ".ELSE", ".ENDIF", ".WHILE", ".REPEAT", ".LOOP", ".BREAK", ".CNTNU", ".UNTIL", ".WEND", ".LEND",
-};
-
 bool same_letters(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowered(a[i]) != lowered(b[i]))
             return false;
-    }
     return true;
 }
 
@@ -54,16 +48,15 @@ public:
         if (step.kind != DIR_NONE)
             return;
         std::string_view text = step.remainder();
-        std::size_t start = 0;
-        while (start < text.size() && is_whitespace(static_cast<unsigned char>(text[start])))
-            ++start;
+        std::size_t start = skip_whitespace(text, 0);
         if (start == text.size() || text[start] != '.')
             return;
         std::size_t end = start;
         while (end < text.size() && !is_whitespace(static_cast<unsigned char>(text[end])))
             ++end;
         std::string_view word = text.substr(start, end - start);
-        for (std::string_view keyword : keywords) {
+        for (const keyword_entry& entry : keyword_table) {
+            std::string_view keyword = entry.keyword;
             if (word.size() < keyword.size() || !same_letters(word.substr(0, keyword.size()), keyword))
                 continue;
             std::string_view glued = word.substr(keyword.size());

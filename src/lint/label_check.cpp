@@ -17,14 +17,11 @@ struct place {
 
 bool is_equ(std::string_view text)
 {
-    std::size_t at = 0;
-    while (at < text.size() && is_whitespace(static_cast<unsigned char>(text[at])))
-        ++at;
+    std::size_t at = skip_whitespace(text, 0);
     if (text.size() - at < 3)
         return false;
     std::string_view word = text.substr(at, 3);
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    bool equ = lower(word[0]) == 'e' && lower(word[1]) == 'q' && lower(word[2]) == 'u';
+    bool equ = lowered(word[0]) == 'e' && lowered(word[1]) == 'q' && lowered(word[2]) == 'u';
     return equ && (at + 3 == text.size() || is_whitespace(static_cast<unsigned char>(text[at + 3])));
 }
 

@@ -1,5 +1,5 @@
 // The line reader: takes the source a character at a time (from large
-// blocks) and delivers one line at a time into `line_buffer`.
+// blocks) and delivers one line at a time, as `current_line()`.
 //
 // A read stops after 254 characters taken (carriage returns count but are
 // not stored), after a line feed (stored), after a Control-Z (not stored),
@@ -56,5 +56,5 @@ void reset_line_reader();
 void attach_source(int fd);
 void attach_source_bytes(std::string_view bytes); // reads from memory
 
-// Fills `line_buffer` with the next line; false when the input has ended.
+// Makes the next line the current one; false when the input has ended.
 bool read_line();
