@@ -1,7 +1,7 @@
 // One pass over a line that lies whole in the reader's block: it finds the
 // line feed, copies the line to the output and measures the indentation,
 // where a search, a copy and a loop over the blanks took three passes.
-// Most lines are short, so for most the pass is one step of sixteen bytes.
+// Most lines are short, so for most the pass is one step.
 #pragma once
 
 #include <bit>
@@ -17,7 +17,7 @@
 // whatever the line's length: the longest line and its line feed, rounded
 // up to whole steps.  Both must have this much room.
 inline constexpr std::size_t line_scan_reach = 256;
-static_assert(line_scan_reach >= max_line_length + 1 && line_scan_reach % 16 == 0);
+static_assert(line_scan_reach >= max_line_length + 1 && line_scan_reach % 32 == 0);
 
 struct line_scan {
     // Through the line feed; 0 when none comes within `max_line_length`.
@@ -44,7 +44,10 @@ inline line_scan copy_scanning_bytewise(const unsigned char* from, char* into)
 }
 
 #if defined(__SSE2__)
-// Sixteen bytes a step: one compare and one mask stand for sixteen tests.
+// Thirty-two bytes a step, as two halves of sixteen: one compare and one mask
+// stand for sixteen tests, and a step that holds most lines whole leaves one
+// branch on the line's length where a step of sixteen left a second that
+// went either way.
 inline line_scan copy_scanning(const unsigned char* from, char* into)
 {
     auto load = [from](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)); };
@@ -54,10 +57,11 @@ inline line_scan copy_scanning(const unsigned char* from, char* into)
     __m128i head = load(0);
     line_scan scan;
     scan.blanks = static_cast<std::size_t>(std::countr_one(matches(head, ' ') | matches(head, '\t')));
-    for (std::size_t at = 0; at < line_scan_reach; at += 16) {
-        __m128i bytes = load(at);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(into + at), bytes);
-        if (unsigned line_feeds = matches(bytes, '\n')) {
+    for (std::size_t at = 0; at < line_scan_reach; at += 32) {
+        __m128i low = load(at), high = load(at + 16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(into + at), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(into + at + 16), high);
+        if (unsigned line_feeds = matches(low, '\n') | matches(high, '\n') << 16) {
             std::size_t length = at + static_cast<std::size_t>(std::countr_zero(line_feeds)) + 1;
             scan.length = length <= max_line_length ? length : 0;
             break;
