@@ -43,24 +43,29 @@ static bool is_plain(const line_scan& scan)
            line_start[scan.blanks] != '.';
 }
 
+// What the one-pass road did with the next line.
+enum class one_pass {
+    finished, // a plain line, taken and written
+    taken,    // taken, and it goes on as the reader's lines do
+    declined, // not taken: the reader's own road takes it
+};
+
 // The road of nearly every line: found and copied to the output in one
-// pass.  A plain line is then done once its line feed becomes CR LF; any
-// other goes on as the reader's lines do, and its copy is written over.
-static bool pass_line_in_place()
+// pass.  A plain line is then done once its line feed becomes CR LF; the
+// copy of any other is written over.
+static one_pass take_line_in_one_pass()
 {
     char* copy = make_room(output_file, line_scan_reach);
     line_scan scan = take_line_copying(copy);
     if (scan.length == 0)
-        return false;
-    if (!is_plain(scan)) {
-        process_line();
-        return true;
-    }
+        return one_pass::declined;
+    if (!is_plain(scan))
+        return one_pass::taken;
     count_line();
     copy[scan.length - 1] = '\r';
     copy[scan.length] = '\n';
     end_text(output_file, copy + scan.length + 1);
-    return true;
+    return one_pass::finished;
 }
 
 // Never inlined into main: the compiler optimises main, which runs once, for
@@ -69,13 +74,16 @@ static bool pass_line_in_place()
 {
     bool read_fault_reported = false;
     for (;;) {
-        if (pass_line_in_place())
+        one_pass road = take_line_in_one_pass();
+        if (road == one_pass::finished)
             continue;
-        if (!read_line())
-            break;
-        if (source_file.read_failed && !read_fault_reported) {
-            report_file_fault("Can't read", source_name);
-            read_fault_reported = true;
+        if (road == one_pass::declined) {
+            if (!read_line())
+                break;
+            if (source_file.read_failed && !read_fault_reported) {
+                report_file_fault("Can't read", source_name);
+                read_fault_reported = true;
+            }
         }
         process_line();
     }
