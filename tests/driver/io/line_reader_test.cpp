@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "driver/io/line_scan.h"
 #include "driver/io/os_layer.h"
 #include "support/run_varno.h"
 
@@ -19,10 +20,29 @@ static lines read_all_lines()
     return delivered;
 }
 
+// As the line loop reads: the one-pass road first, the reader's own when it
+// declines.  A line the road takes must also lie copied in the destination.
+static lines read_all_lines_copying()
+{
+    lines delivered;
+    char copy[line_scan_reach];
+    for (;;) {
+        line_scan scan = take_line_copying(copy);
+        if (scan.length > 0)
+            EXPECT_EQ(std::string_view(copy, scan.length), current_line());
+        else if (!read_line())
+            return delivered;
+        delivered.emplace_back(current_line());
+    }
+}
+
 static lines read_from_memory(const std::string& bytes)
 {
     attach_source_bytes(bytes);
-    return read_all_lines();
+    lines delivered = read_all_lines();
+    attach_source_bytes(bytes);
+    EXPECT_EQ(read_all_lines_copying(), delivered) << "the one-pass road differs";
+    return delivered;
 }
 
 static std::string times(std::size_t count, char c)
@@ -121,6 +141,9 @@ TEST(LineReader, FileAndMemoryAgreeWithTheLiteralRules)
         ASSERT_GE(fd, 0);
         attach_source(fd);
         EXPECT_EQ(read_all_lines(), expected) << "round " << round;
+        ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+        attach_source(fd);
+        EXPECT_EQ(read_all_lines_copying(), expected) << "round " << round << ", one-pass road";
         close(fd);
     }
 }
