@@ -93,21 +93,6 @@ static void split_operands(std::string_view text, std::size_t at)
     condition_code.assign(code_after(text, stop));
 }
 
-// Copies the leading whitespace into `indent_text` as it is skipped; the
-// indentation is short, and every line has one, so a plain loop beats a
-// general copy here.  Returns its length.
-static std::size_t take_indentation(std::string_view text)
-{
-    std::size_t indent = 0;
-    while (indent < text.size() && is_whitespace(static_cast<unsigned char>(text[indent]))) {
-        indent_text.bytes[indent] = text[indent];
-        ++indent;
-    }
-    indent_text.bytes[indent] = '\0';
-    indent_text.length = indent;
-    return indent;
-}
-
 static std::uint32_t four_bytes(const char* at)
 {
     std::uint32_t bytes;
@@ -141,6 +126,7 @@ static directive_kind classify_dot_word(std::string_view text, std::size_t inden
         if (static_cast<unsigned char>(entry.keyword[1]) != letter)
             break;
         if (begins_with_keyword(word, entry.keyword)) {
+            indent_text.assign(text.substr(0, indent));
             split_operands(text, indent + entry.keyword.size());
             return entry.kind;
         }
@@ -150,7 +136,7 @@ static directive_kind classify_dot_word(std::string_view text, std::size_t inden
 
 directive_kind classify_line(std::string_view text)
 {
-    std::size_t indent = take_indentation(text);
+    std::size_t indent = skip_whitespace(text, 0);
     // Every keyword begins with a dot: other lines are settled at once.
     if (indent == text.size() || text[indent] != '.')
         return DIR_NONE;

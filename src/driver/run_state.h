@@ -23,9 +23,9 @@
 //                                             cleared when installed or removed
 //   the clean-up on signals   os_signals.cpp  private, set once by main
 // analysis, src/analysis
-//   indent_text,              classify_line.h written by classify_line, read by
-//   condition_text,                           expand_line; reset_line_texts
-//   condition_code
+//   indent_text,              classify_line.h written by classify_line (pieces
+//   condition_text,                           of the line it was given), read by
+//   condition_code                            expand_line; reset_line_texts
 // expansion, src/expand
 //   block_depth,              block_stack.h   written by push_block, pop_block
 //   label_counter,                            and new_label_number, read by

@@ -25,18 +25,18 @@ static void put(std::string_view piece)
     out = put_piece(out, piece);
 }
 
-// A mnemonic, which holds no line feed: copied as it is.
+// A piece that holds no line feed (the indentation, a mnemonic): copied as
+// it is.
 static void put_as_is(std::string_view piece)
 {
     copy_piece(out, piece.data(), piece.size());
     out += piece.size();
 }
 
-// The same for a piece at the start of a buffer of at least 16 bytes (the
-// indentation, a number's digits): a piece of up to 16 bytes, as nearly all
-// are, goes as one fixed copy of 16.  What it writes past the piece lies in
+// The same for a piece at the start of a buffer of at least 16 bytes (a
+// number's digits): a piece of up to 16 bytes, as nearly all are, goes as
+// one fixed copy of 16.  What it writes past the piece lies in
 // the room made for the line and is overwritten or never passed on.
-static_assert(sizeof(line_text::bytes) >= 16);
 static void put_from_buffer(const char* buffer, std::size_t size)
 {
     if (size <= 16)
@@ -110,7 +110,7 @@ static void define_label(char prefix, std::int64_t number)
 // "%s%s\n": the condition instruction under the directive's indentation.
 static void put_condition()
 {
-    put_from_buffer(indent_text.bytes, indent_text.length);
+    put_as_is(indent_text.view());
     put(condition_text.view());
     put("\n");
 }
@@ -118,7 +118,7 @@ static void put_condition()
 // "%s%s\t_f%d\n": a jump to a generated label.
 static void put_jump(std::string_view mnemonic, char prefix, std::int64_t number)
 {
-    put_from_buffer(indent_text.bytes, indent_text.length);
+    put_as_is(indent_text.view());
     put_as_is(mnemonic);
     put("\t");
     put_label_name(prefix, number);
@@ -202,32 +202,26 @@ static void expand_loop_close()
     pop_block();
 }
 
-// The message when the kind does not fit the open blocks, or empty.
-static std::string_view precondition_failure(directive_kind kind)
-{
-    switch (kind) {
-    case DIR_ELSEIF: return top_is(DIR_IF) ? "" : ".ELSEIF w/o .IF";
-    case DIR_ELSE: return top_is(DIR_IF) ? "" : ".ELSE w/o .IF";
-    case DIR_ENDIF: return top_is(DIR_IF) ? "" : ".ENDIF w/o .IF";
-    case DIR_BREAK: return innermost_loop() != -1 ? "" : ".BREAK w/ no .LOOP open";
-    case DIR_CNTNU: return innermost_loop() != -1 ? "" : ".CNTNU w/ no .LOOP open";
-    case DIR_LOOP_CLOSE: return top_is(DIR_LOOP_OPEN) ? "" : ".LEND w/ no .LOOP open";
-    default: return "";
-    }
-}
-
+// One switch both checks and dispatches: a directive that needs an open
+// block looks for it where it is carried out.
 static void expand_directive(directive_kind kind)
 {
     switch (kind) {
-    case DIR_IF: expand_if(); break;
-    case DIR_ELSEIF: expand_elseif(); break;
-    case DIR_ELSE: expand_else(); break;
-    case DIR_ENDIF: expand_endif(); break;
-    case DIR_LOOP_OPEN: expand_loop_open(); break;
-    case DIR_BREAK: expand_loop_exit('f'); break;
-    case DIR_CNTNU: expand_loop_exit('b'); break;
-    case DIR_LOOP_CLOSE: expand_loop_close(); break;
-    case DIR_NONE: break;
+    case DIR_IF: return expand_if();
+    case DIR_ELSEIF:
+        return top_is(DIR_IF) ? expand_elseif() : report_error(".ELSEIF w/o .IF");
+    case DIR_ELSE:
+        return top_is(DIR_IF) ? expand_else() : report_error(".ELSE w/o .IF");
+    case DIR_ENDIF:
+        return top_is(DIR_IF) ? expand_endif() : report_error(".ENDIF w/o .IF");
+    case DIR_LOOP_OPEN: return expand_loop_open();
+    case DIR_BREAK:
+        return innermost_loop() != -1 ? expand_loop_exit('f') : report_error(".BREAK w/ no .LOOP open");
+    case DIR_CNTNU:
+        return innermost_loop() != -1 ? expand_loop_exit('b') : report_error(".CNTNU w/ no .LOOP open");
+    case DIR_LOOP_CLOSE:
+        return top_is(DIR_LOOP_OPEN) ? expand_loop_close() : report_error(".LEND w/ no .LOOP open");
+    case DIR_NONE: return;
     }
 }
 
@@ -248,11 +242,7 @@ static void put_echo(std::string_view line)
 {
     out = make_room(output_file, max_expansion);
     put_echo(line);
-    std::string_view failure = precondition_failure(kind);
-    if (failure.empty())
-        expand_directive(kind);
-    else
-        report_error(failure);
+    expand_directive(kind);
     end_text(output_file, out);
 }
 
