@@ -25,8 +25,8 @@ static void put(std::string_view piece)
     out = put_piece(out, piece);
 }
 
-// A piece that holds no line feed (the indentation, a mnemonic): copied as
-// it is.
+// A piece that holds no line feed (the indentation, the echoed line without
+// its line end): copied as it is.
 static void put_as_is(std::string_view piece)
 {
     copy_piece(out, piece.data(), piece.size());
@@ -115,14 +115,36 @@ static void put_condition()
     put("\n");
 }
 
-// "%s%s\t_f%d\n": a jump to a generated label.
-static void put_jump(std::string_view mnemonic, char prefix, std::int64_t number)
+// "%s%s\t_f%d\n": a jump to a generated label, `write_mnemonic` its name.
+static void put_jump(char* (*write_mnemonic)(char*, std::string_view), char prefix, std::int64_t number)
 {
     put_as_is(indent_text.view());
-    put_as_is(mnemonic);
+    out = write_mnemonic(out, condition_code.view());
     put("\t");
     put_label_name(prefix, number);
     put("\n");
+}
+
+// The jump when the condition holds, when it fails, and always.
+static void put_jump_if(char prefix, std::int64_t number)
+{
+    put_jump(write_direct_jump, prefix, number);
+}
+
+static void put_jump_unless(char prefix, std::int64_t number)
+{
+    put_jump(write_inverted_jump, prefix, number);
+}
+
+static char* write_jmp(char* into, std::string_view)
+{
+    std::memcpy(into, "jmp", 3);
+    return into + 3;
+}
+
+static void put_jmp(char prefix, std::int64_t number)
+{
+    put_jump(write_jmp, prefix, number);
 }
 
 static void put_condition_if_any()
@@ -137,7 +159,7 @@ static void expand_if()
     std::int64_t number = push_block(DIR_IF);
     put_condition_if_any();
     if (!condition_code.empty())
-        put_jump(inverted_jump(condition_code.view()), 'f', number);
+        put_jump_unless('f', number);
 }
 
 // .ELSE: jmp _e<end>; _f<false>:; a new n becomes the if-block's false label
@@ -145,7 +167,7 @@ static void expand_if()
 static void expand_else()
 {
     block& top = top_block();
-    put_jump("jmp", 'e', top.end_label);
+    put_jmp('e', top.end_label);
     define_label('f', top.false_label);
     top.false_label = new_label_number();
 }
@@ -156,7 +178,7 @@ static void expand_elseif()
     expand_else();
     put_condition_if_any();
     if (!condition_code.empty())
-        put_jump(inverted_jump(condition_code.view()), 'f', top_block().false_label);
+        put_jump_unless('f', top_block().false_label);
 }
 
 // .ENDIF: _f<false>:; _e<end>:; pop the if-block
@@ -174,7 +196,7 @@ static void expand_loop_open()
     define_label('b', number);
     put_condition_if_any();
     if (!condition_code.empty())
-        put_jump(inverted_jump(condition_code.view()), 'f', number);
+        put_jump_unless('f', number);
 }
 
 // .BREAK .CNTNU: the condition; j<code> _f<loop> (.CNTNU: _b<loop>; jmp without a code)
@@ -184,9 +206,9 @@ static void expand_loop_exit(char prefix)
     std::int64_t number = block_at(innermost_loop()).false_label;
     put_condition_if_any();
     if (condition_code.empty())
-        put_jump("jmp", prefix, number);
+        put_jmp(prefix, number);
     else
-        put_jump(direct_jump(condition_code.view()), prefix, number);
+        put_jump_if(prefix, number);
 }
 
 // .UNTIL .WEND .LEND: the condition; j<inverted code> _b<n> (jmp without a code); _f<n>:; pop
@@ -195,9 +217,9 @@ static void expand_loop_close()
     std::int64_t number = top_block().false_label;
     put_condition_if_any();
     if (condition_code.empty())
-        put_jump("jmp", 'b', number);
+        put_jmp('b', number);
     else
-        put_jump(inverted_jump(condition_code.view()), 'b', number);
+        put_jump_unless('b', number);
     define_label('f', number);
     pop_block();
 }
@@ -230,10 +252,11 @@ static void expand_directive(directive_kind kind)
 // follows starts on a line of its own instead of inside the comment.
 static void put_echo(std::string_view line)
 {
+    if (line.ends_with('\n'))
+        line.remove_suffix(1);
     put(";");
-    put(line);
-    if (!line.ends_with('\n'))
-        put("\n");
+    put_as_is(line);
+    put("\n");
 }
 
 // Out of line, so that the path of the plain lines keeps its registers to
