@@ -41,6 +41,13 @@ static constexpr std::array<unsigned char, 256> first_keyword_by_letter = [] {
     return first;
 }();
 
+// The bytes of the text from `from` up to `to`, both known to lie in it (no
+// range check, as substr would make).
+static std::string_view piece(std::string_view text, std::size_t from, std::size_t to)
+{
+    return {text.data() + from, to - from};
+}
+
 // Where a scan for `stop` (">" or ",", named by its class) ends: at the
 // first `stop` outside a quoted string, or at the end of the text.  A quote
 // with no partner runs to the end.
@@ -71,7 +78,7 @@ static std::string_view code_after(std::string_view text, std::size_t from)
     std::size_t end = ++start;
     while (end < text.size() && is_letter(static_cast<unsigned char>(text[end])))
         ++end;
-    return text.substr(start, end - start);
+    return piece(text, start, end);
 }
 
 static void split_operands(std::string_view text, std::size_t at)
@@ -85,10 +92,10 @@ static void split_operands(std::string_view text, std::size_t at)
     std::size_t stop;
     if (text[at] == '<') {
         stop = scan_outside_quotes(text, at + 1, class_close_angle);
-        condition_text.assign(text.substr(at + 1, stop - at - 1));
+        condition_text.assign(piece(text, at + 1, stop));
     } else {
         stop = scan_outside_quotes(text, at, class_comma);
-        condition_text.assign(text.substr(at, stop - at));
+        condition_text.assign(piece(text, at, stop));
     }
     condition_code.assign(code_after(text, stop));
 }
@@ -117,7 +124,7 @@ static bool begins_with_keyword(std::string_view word, std::string_view keyword)
 // The keyword test and operand splitting for a first word that begins with a dot.
 static directive_kind classify_dot_word(std::string_view text, std::size_t indent)
 {
-    std::string_view word = text.substr(indent);
+    std::string_view word = piece(text, indent, text.size());
     if (word.size() < 2)
         return DIR_NONE;
     unsigned char letter = static_cast<unsigned char>(word[1]);
@@ -126,7 +133,7 @@ static directive_kind classify_dot_word(std::string_view text, std::size_t inden
         if (static_cast<unsigned char>(entry.keyword[1]) != letter)
             break;
         if (begins_with_keyword(word, entry.keyword)) {
-            indent_text.assign(text.substr(0, indent));
+            indent_text.assign(piece(text, 0, indent));
             split_operands(text, indent + entry.keyword.size());
             return entry.kind;
         }
