@@ -29,9 +29,8 @@
 // expansion, src/expand
 //   block_depth,              block_stack.h   written by push_block, pop_block
 //   label_counter,                            and new_label_number, read by
-//   the block stack                           expand_line; reset_block_stack
-//   recent label numbers      expand_line.cpp private: each number's decimal
-//                                             text, which never changes; no reset
+//   the block stack,                          expand_line; reset_block_stack
+//   the latest label number                   (private: its text, counted on)
 //   jump mnemonic texts       jump_mnemonics  private, overwritten by every call
 // driver, src/driver
 //   source_name, output_name  file_names.h    formed once by main from the

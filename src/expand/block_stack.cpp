@@ -6,6 +6,9 @@ std::int64_t label_counter;
 // Entry 0 is never used, so a level is its own index.
 static std::vector<block> block_stack(1);
 
+// The number taken last, from which the next is counted on.
+static label_number latest_label;
+
 block& block_at(std::int64_t level)
 {
     return block_stack[static_cast<std::size_t>(level)];
@@ -21,14 +24,37 @@ bool top_is(directive_kind kind)
     return block_depth > 0 && top_block().block_kind == kind;
 }
 
-std::int64_t new_label_number()
+// The text of a number one above the one it holds, as a counter's wheels
+// turn: the trailing nines become zeros and the digit before them goes up.
+// Label numbers are taken one after the other, so most new numbers are
+// written this way, a few steps in place of a conversion.
+static void count_on(decimal_text& text)
 {
-    return ++label_counter;
+    std::size_t at = text.length;
+    while (at > 0 && text.digits[at - 1] == '9')
+        text.digits[--at] = '0';
+    if (at > 0)
+        ++text.digits[at - 1];
+    else { // all nines: one digit more, "1" and zeros
+        text.digits[0] = '1';
+        text.digits[text.length++] = '0';
+    }
 }
 
-std::int64_t push_block(directive_kind kind)
+const label_number& new_label_number()
 {
-    std::int64_t number = new_label_number();
+    ++label_counter;
+    if (latest_label.value == label_counter - 1)
+        count_on(latest_label.text);
+    else
+        latest_label.text = decimal_text(label_counter);
+    latest_label.value = label_counter;
+    return latest_label;
+}
+
+block& push_block(directive_kind kind)
+{
+    const label_number& number = new_label_number();
     ++block_depth;
     if (block_stack.size() <= static_cast<std::size_t>(block_depth))
         block_stack.push_back({});
@@ -41,7 +67,7 @@ std::int64_t push_block(directive_kind kind)
     top.false_label = number;
     if (kind == DIR_IF)
         top.end_label = number;
-    return number;
+    return top;
 }
 
 void pop_block()
@@ -58,5 +84,6 @@ void reset_block_stack()
 {
     block_depth = 0;
     label_counter = 0;
+    latest_label = {};
     block_stack.assign(1, block {});
 }

@@ -46,64 +46,19 @@ static void put_from_buffer(const char* buffer, std::size_t size)
     out += size;
 }
 
-// The decimal text of recent label numbers.  Each number is written two to
-// four times (its jumps and its definitions), mostly soon after it is
-// taken, so most are found here instead of converted again.  The text of a
-// number never changes, so nothing here needs a reset between runs.
-struct number_text {
-    std::int64_t number = -1;
-    std::size_t length = 0;
-    char digits[max_decimal_length];
-};
-static number_text recent_numbers[64];
-
-static number_text& recent_text(std::int64_t number)
-{
-    return recent_numbers[static_cast<std::uint64_t>(number) % std::size(recent_numbers)];
-}
-
-// The text of a number one above a known one, as a counter's wheels turn:
-// the trailing nines become zeros and the digit before them goes up.  Label
-// numbers are taken one after the other, so most new numbers are written
-// this way, a few steps in place of a conversion.
-static void count_on(const number_text& before, number_text& text)
-{
-    text = before;
-    ++text.number;
-    std::size_t at = text.length;
-    while (at > 0 && text.digits[at - 1] == '9')
-        text.digits[--at] = '0';
-    if (at > 0)
-        ++text.digits[at - 1];
-    else { // all nines: one digit more, "1" and zeros
-        text.digits[0] = '1';
-        text.digits[text.length++] = '0';
-    }
-}
-
 // "_f%d" and its like: the name of a generated label.
-static void put_label_name(char prefix, std::int64_t number)
+static void put_label_name(char prefix, const label_number& label)
 {
     *out++ = '_';
     *out++ = prefix;
-    number_text& text = recent_text(number);
-    if (text.number != number) {
-        const number_text& before = recent_text(number - 1);
-        if (number > 0 && before.number == number - 1)
-            count_on(before, text);
-        else {
-            text.number = number;
-            text.length = static_cast<std::size_t>(write_decimal(text.digits, number) - text.digits);
-        }
-    }
-    static_assert(sizeof text.digits >= 16);
-    put_from_buffer(text.digits, text.length);
+    static_assert(sizeof label.text.digits >= 16);
+    put_from_buffer(label.text.digits, label.text.length);
 }
 
 // "_f%d:\n" and its like: a label definition, always at column 0.
-static void define_label(char prefix, std::int64_t number)
+static void define_label(char prefix, const label_number& label)
 {
-    put_label_name(prefix, number);
+    put_label_name(prefix, label);
     put(":\n");
 }
 
@@ -116,24 +71,24 @@ static void put_condition()
 }
 
 // "%s%s\t_f%d\n": a jump to a generated label, `write_mnemonic` its name.
-static void put_jump(char* (*write_mnemonic)(char*, std::string_view), char prefix, std::int64_t number)
+static void put_jump(char* (*write_mnemonic)(char*, std::string_view), char prefix, const label_number& label)
 {
     put_as_is(indent_text.view());
     out = write_mnemonic(out, condition_code.view());
     put("\t");
-    put_label_name(prefix, number);
+    put_label_name(prefix, label);
     put("\n");
 }
 
 // The jump when the condition holds, when it fails, and always.
-static void put_jump_if(char prefix, std::int64_t number)
+static void put_jump_if(char prefix, const label_number& label)
 {
-    put_jump(write_direct_jump, prefix, number);
+    put_jump(write_direct_jump, prefix, label);
 }
 
-static void put_jump_unless(char prefix, std::int64_t number)
+static void put_jump_unless(char prefix, const label_number& label)
 {
-    put_jump(write_inverted_jump, prefix, number);
+    put_jump(write_inverted_jump, prefix, label);
 }
 
 static char* write_jmp(char* into, std::string_view)
@@ -142,9 +97,9 @@ static char* write_jmp(char* into, std::string_view)
     return into + 3;
 }
 
-static void put_jmp(char prefix, std::int64_t number)
+static void put_jmp(char prefix, const label_number& label)
 {
-    put_jump(write_jmp, prefix, number);
+    put_jump(write_jmp, prefix, label);
 }
 
 static void put_condition_if_any()
@@ -156,7 +111,7 @@ static void put_condition_if_any()
 // .IF: push an if-block n; the condition; j<inverted code> _f<n>
 static void expand_if()
 {
-    std::int64_t number = push_block(DIR_IF);
+    const label_number& number = push_block(DIR_IF).false_label;
     put_condition_if_any();
     if (!condition_code.empty())
         put_jump_unless('f', number);
@@ -192,7 +147,7 @@ static void expand_endif()
 // .WHILE .REPEAT .LOOP: push a loop n; _b<n>:; the condition; j<inverted code> _f<n>
 static void expand_loop_open()
 {
-    std::int64_t number = push_block(DIR_LOOP_OPEN);
+    const label_number& number = push_block(DIR_LOOP_OPEN).false_label;
     define_label('b', number);
     put_condition_if_any();
     if (!condition_code.empty())
@@ -203,7 +158,7 @@ static void expand_loop_open()
 // (the innermost loop is left, or restarted)
 static void expand_loop_exit(char prefix)
 {
-    std::int64_t number = block_at(innermost_loop()).false_label;
+    const label_number& number = block_at(innermost_loop()).false_label;
     put_condition_if_any();
     if (condition_code.empty())
         put_jmp(prefix, number);
@@ -214,7 +169,7 @@ static void expand_loop_exit(char prefix)
 // .UNTIL .WEND .LEND: the condition; j<inverted code> _b<n> (jmp without a code); _f<n>:; pop
 static void expand_loop_close()
 {
-    std::int64_t number = top_block().false_label;
+    const label_number& number = top_block().false_label;
     put_condition_if_any();
     if (condition_code.empty())
         put_jmp('b', number);
