@@ -34,9 +34,9 @@ static void put_as_is(std::string_view piece)
 }
 
 // The same for a piece at the start of a buffer of at least 16 bytes (a
-// number's digits): a piece of up to 16 bytes, as nearly all are, goes as
-// one fixed copy of 16.  What it writes past the piece lies in
-// the room made for the line and is overwritten or never passed on.
+// label number's digits): a piece of up to 16 bytes, as nearly all are,
+// goes as one fixed copy of 16.  What it writes past the piece lies in the
+// room made for the line and is overwritten or never passed on.
 static void put_from_buffer(const char* buffer, std::size_t size)
 {
     if (size <= 16)
@@ -91,6 +91,7 @@ static void put_jump_unless(char prefix, const label_number& label)
     put_jump(write_inverted_jump, prefix, label);
 }
 
+// The jump always taken, whatever the code.
 static char* write_jmp(char* into, std::string_view)
 {
     std::memcpy(into, "jmp", 3);
