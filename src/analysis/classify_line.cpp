@@ -134,7 +134,8 @@ static directive_kind classify_dot_word(std::string_view text, std::size_t inden
             break;
         if (begins_with_keyword(word, entry.keyword)) {
             indent_text.assign(piece(text, 0, indent));
-            split_operands(text, indent + entry.keyword.size());
+            // Past the keyword and the whitespace its test found after it.
+            split_operands(text, indent + entry.keyword.size() + 1);
             return entry.kind;
         }
     }
