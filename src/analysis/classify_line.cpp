@@ -31,15 +31,31 @@ static_assert(std::ranges::all_of(keyword_table, [](const keyword_entry& entry) 
     return entry.keyword.size() >= 3 && entry.keyword.size() <= 7;
 }), "begins_with_keyword compares keywords of three to seven bytes");
 
-// For each byte, the first keyword whose letter after the dot it is, or
-// `keyword_count`.
-static constexpr std::array<unsigned char, 256> first_keyword_by_letter = [] {
-    std::array<unsigned char, 256> first {};
-    first.fill(keyword_count);
-    for (std::size_t i = keyword_count; i-- > 0;)
-        first[static_cast<unsigned char>(keyword_table[i].keyword[1])] = static_cast<unsigned char>(i);
-    return first;
+// For each byte, the keywords whose letter after the dot it is: indexes
+// [first, end) in the table, which keeps them together (empty for the rest).
+struct keyword_group {
+    unsigned char first = 0;
+    unsigned char end = 0;
+};
+
+static constexpr std::array<keyword_group, 256> keywords_by_letter = [] {
+    std::array<keyword_group, 256> groups {};
+    for (std::size_t i = keyword_count; i-- > 0;) {
+        keyword_group& group = groups[static_cast<unsigned char>(keyword_table[i].keyword[1])];
+        if (group.end == 0)
+            group.end = static_cast<unsigned char>(i + 1);
+        group.first = static_cast<unsigned char>(i);
+    }
+    return groups;
 }();
+// begins_with_keyword takes the letter as matched, so a group holds no other.
+static_assert([] {
+    for (std::size_t letter = 0; letter < 256; ++letter)
+        for (std::size_t i = keywords_by_letter[letter].first; i < keywords_by_letter[letter].end; ++i)
+            if (static_cast<unsigned char>(keyword_table[i].keyword[1]) != letter)
+                return false;
+    return true;
+}(), "the keywords of one letter stand together in keyword_table");
 
 // The bytes of the text from `from` up to `to`, both known to lie in it (no
 // range check, as substr would make).
@@ -127,11 +143,9 @@ static directive_kind classify_dot_word(std::string_view text, std::size_t inden
     std::string_view word = piece(text, indent, text.size());
     if (word.size() < 2)
         return DIR_NONE;
-    unsigned char letter = static_cast<unsigned char>(word[1]);
-    for (std::size_t i = first_keyword_by_letter[letter]; i < keyword_count; ++i) {
+    keyword_group group = keywords_by_letter[static_cast<unsigned char>(word[1])];
+    for (std::size_t i = group.first; i < group.end; ++i) {
         const keyword_entry& entry = keyword_table[i];
-        if (static_cast<unsigned char>(entry.keyword[1]) != letter)
-            break;
         if (begins_with_keyword(word, entry.keyword)) {
             indent_text.assign(piece(text, 0, indent));
             // Past the keyword and the whitespace its test found after it.
