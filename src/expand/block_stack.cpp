@@ -3,8 +3,11 @@
 std::int64_t block_depth;
 std::int64_t label_counter;
 
-// Entry 0 is never used, so a level is its own index.
-static std::vector<block> block_stack(1);
+// Entry 0 stands below the outermost block, so that a level is its own
+// index and the top can be read at any depth: it is of no kind and has no
+// loop below it.
+static const block no_block {DIR_NONE, {}, {}, -1};
+static std::vector<block> block_stack(1, no_block);
 
 // The number taken last, from which the next is counted on.
 static label_number latest_label;
@@ -21,7 +24,7 @@ block& top_block()
 
 bool top_is(directive_kind kind)
 {
-    return block_depth > 0 && top_block().block_kind == kind;
+    return top_block().block_kind == kind;
 }
 
 // The text of a number one above the one it holds, as a counter's wheels
@@ -60,7 +63,7 @@ block& push_block(directive_kind kind)
         block_stack.push_back({});
     // Each level remembers the innermost loop at or below it, so that
     // .BREAK deep inside if-blocks finds its loop without a walk.
-    std::int64_t loop_below = block_depth > 1 ? block_at(block_depth - 1).loop_level : -1;
+    std::int64_t loop_below = block_at(block_depth - 1).loop_level;
     block& top = top_block();
     top.loop_level = kind == DIR_LOOP_OPEN ? block_depth : loop_below;
     top.block_kind = kind;
@@ -77,7 +80,7 @@ void pop_block()
 
 std::int64_t innermost_loop()
 {
-    return block_depth > 0 ? top_block().loop_level : -1;
+    return top_block().loop_level;
 }
 
 void reset_block_stack()
@@ -85,5 +88,5 @@ void reset_block_stack()
     block_depth = 0;
     label_counter = 0;
     latest_label = {};
-    block_stack.assign(1, block {});
+    block_stack.assign(1, no_block);
 }
