@@ -31,15 +31,38 @@ static_assert(std::ranges::all_of(keyword_table, [](const keyword_entry& entry) 
     return entry.keyword.size() >= 3 && entry.keyword.size() <= 7;
 }), "begins_with_keyword compares keywords of three to seven bytes");
 
-// For each byte, the first keyword whose letter after the dot it is, or
-// `keyword_count`.
-static constexpr std::array<unsigned char, 256> first_keyword_by_letter = [] {
-    std::array<unsigned char, 256> first {};
-    first.fill(keyword_count);
-    for (std::size_t i = keyword_count; i-- > 0;)
-        first[static_cast<unsigned char>(keyword_table[i].keyword[1])] = static_cast<unsigned char>(i);
-    return first;
+// For each byte, the keywords whose letter after the dot it is: indexes
+// [first, end) in the table, which keeps them together (empty for the rest).
+struct keyword_group {
+    unsigned char first = 0;
+    unsigned char end = 0;
+};
+
+static constexpr std::array<keyword_group, 256> keywords_by_letter = [] {
+    std::array<keyword_group, 256> groups {};
+    for (std::size_t i = keyword_count; i-- > 0;) {
+        keyword_group& group = groups[static_cast<unsigned char>(keyword_table[i].keyword[1])];
+        if (group.end == 0)
+            group.end = static_cast<unsigned char>(i + 1);
+        group.first = static_cast<unsigned char>(i);
+    }
+    return groups;
 }();
+// begins_with_keyword takes the letter as matched, so a group holds no other.
+static_assert([] {
+    for (std::size_t letter = 0; letter < 256; ++letter)
+        for (std::size_t i = keywords_by_letter[letter].first; i < keywords_by_letter[letter].end; ++i)
+            if (static_cast<unsigned char>(keyword_table[i].keyword[1]) != letter)
+                return false;
+    return true;
+}(), "the keywords of one letter stand together in keyword_table");
+
+// The bytes of the text from `from` up to `to`, both known to lie in it (no
+// range check, as substr would make).
+static std::string_view piece(std::string_view text, std::size_t from, std::size_t to)
+{
+    return {text.data() + from, to - from};
+}
 
 // Where a scan for `stop` (">" or ",", named by its class) ends: at the
 // first `stop` outside a quoted string, or at the end of the text.  A quote
@@ -71,7 +94,7 @@ static std::string_view code_after(std::string_view text, std::size_t from)
     std::size_t end = ++start;
     while (end < text.size() && is_letter(static_cast<unsigned char>(text[end])))
         ++end;
-    return text.substr(start, end - start);
+    return piece(text, start, end);
 }
 
 static void split_operands(std::string_view text, std::size_t at)
@@ -85,27 +108,12 @@ static void split_operands(std::string_view text, std::size_t at)
     std::size_t stop;
     if (text[at] == '<') {
         stop = scan_outside_quotes(text, at + 1, class_close_angle);
-        condition_text.assign(text.substr(at + 1, stop - at - 1));
+        condition_text.assign(piece(text, at + 1, stop));
     } else {
         stop = scan_outside_quotes(text, at, class_comma);
-        condition_text.assign(text.substr(at, stop - at));
+        condition_text.assign(piece(text, at, stop));
     }
     condition_code.assign(code_after(text, stop));
-}
-
-// Copies the leading whitespace into `indent_text` as it is skipped; the
-// indentation is short, and every line has one, so a plain loop beats a
-// general copy here.  Returns its length.
-static std::size_t take_indentation(std::string_view text)
-{
-    std::size_t indent = 0;
-    while (indent < text.size() && is_whitespace(static_cast<unsigned char>(text[indent]))) {
-        indent_text.bytes[indent] = text[indent];
-        ++indent;
-    }
-    indent_text.bytes[indent] = '\0';
-    indent_text.length = indent;
-    return indent;
 }
 
 static std::uint32_t four_bytes(const char* at)
@@ -132,16 +140,16 @@ static bool begins_with_keyword(std::string_view word, std::string_view keyword)
 // The keyword test and operand splitting for a first word that begins with a dot.
 static directive_kind classify_dot_word(std::string_view text, std::size_t indent)
 {
-    std::string_view word = text.substr(indent);
+    std::string_view word = piece(text, indent, text.size());
     if (word.size() < 2)
         return DIR_NONE;
-    unsigned char letter = static_cast<unsigned char>(word[1]);
-    for (std::size_t i = first_keyword_by_letter[letter]; i < keyword_count; ++i) {
+    keyword_group group = keywords_by_letter[static_cast<unsigned char>(word[1])];
+    for (std::size_t i = group.first; i < group.end; ++i) {
         const keyword_entry& entry = keyword_table[i];
-        if (static_cast<unsigned char>(entry.keyword[1]) != letter)
-            break;
         if (begins_with_keyword(word, entry.keyword)) {
-            split_operands(text, indent + entry.keyword.size());
+            indent_text.assign(piece(text, 0, indent));
+            // Past the keyword and the whitespace its test found after it.
+            split_operands(text, indent + entry.keyword.size() + 1);
             return entry.kind;
         }
     }
@@ -150,7 +158,7 @@ static directive_kind classify_dot_word(std::string_view text, std::size_t inden
 
 directive_kind classify_line(std::string_view text)
 {
-    std::size_t indent = take_indentation(text);
+    std::size_t indent = skip_whitespace(text, 0);
     // Every keyword begins with a dot: other lines are settled at once.
     if (indent == text.size() || text[indent] != '.')
         return DIR_NONE;

@@ -3,27 +3,23 @@
 // condition code does the line carry.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
 #include "analysis/directive_kind.h"
-#include "driver/io/copy_piece.h"
 
-// A piece of the current line.  A line holds at most 254 characters, so
-// every piece fits.
+// A piece of the line classify_line was given, valid as long as that line:
+// the expansion uses the pieces at once, so they are never copied.
 struct line_text {
-    char bytes[256];
+    const char* start = nullptr;
     std::size_t length = 0;
 
-    // Inline: it runs three times for every directive line.
     void assign(std::string_view piece)
     {
-        length = std::min(piece.size(), sizeof bytes - 1);
-        copy_piece(bytes, piece.data(), length);
-        bytes[length] = '\0';
+        start = piece.data();
+        length = piece.size();
     }
-    std::string_view view() const { return {bytes, length}; }
+    std::string_view view() const { return {start, length}; }
     bool empty() const { return length == 0; }
 };
 
@@ -52,8 +48,8 @@ extern line_text condition_code;
 // are followed by whitespace.
 bool match_keyword(std::string_view text, std::string_view keyword);
 
-// Always rewrites `indent_text`; for a directive also `condition_text` and
-// `condition_code`.
+// For a directive, rewrites `indent_text`, `condition_text` and
+// `condition_code`; any other line leaves them as they were.
 directive_kind classify_line(std::string_view text);
 
 void reset_line_texts();

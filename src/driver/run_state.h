@@ -23,15 +23,14 @@
 //                                             cleared when installed or removed
 //   the clean-up on signals   os_signals.cpp  private, set once by main
 // analysis, src/analysis
-//   indent_text,              classify_line.h written by classify_line, read by
-//   condition_text,                           expand_line; reset_line_texts
-//   condition_code
+//   indent_text,              classify_line.h written by classify_line (pieces
+//   condition_text,                           of the line it was given), read by
+//   condition_code                            expand_line; reset_line_texts
 // expansion, src/expand
 //   block_depth,              block_stack.h   written by push_block, pop_block
 //   label_counter,                            and new_label_number, read by
-//   the block stack                           expand_line; reset_block_stack
-//   recent label numbers      expand_line.cpp private: each number's decimal
-//                                             text, which never changes; no reset
+//   the block stack,                          expand_line; reset_block_stack
+//   the latest label number                   (private: its text, counted on)
 //   jump mnemonic texts       jump_mnemonics  private, overwritten by every call
 // driver, src/driver
 //   source_name, output_name  file_names.h    formed once by main from the

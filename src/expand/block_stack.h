@@ -7,11 +7,20 @@
 #include <vector>
 
 #include "analysis/directive_kind.h"
+#include "driver/io/decimal.h"
+
+// A label number with its decimal text.  Each number is written two to four
+// times (its jumps and its definitions), so its text is made once, when the
+// number is taken.
+struct label_number {
+    std::int64_t value = 0;
+    decimal_text text {0};
+};
 
 struct block {
     directive_kind block_kind;  // DIR_IF or DIR_LOOP_OPEN
-    std::int64_t false_label;   // if-block: pending _f label; loop: its own number
-    std::int64_t end_label;     // if-block: the chain's _e label; unused for a loop
+    label_number false_label;   // if-block: pending _f label; loop: its own number
+    label_number end_label;     // if-block: the chain's _e label; unused for a loop
     std::int64_t loop_level;    // the innermost loop at or below this level, or -1
 };
 
@@ -22,11 +31,13 @@ block& block_at(std::int64_t level);
 block& top_block();
 bool top_is(directive_kind kind);
 
-// Pushes a block of the given kind under a new label number, which it returns.
-std::int64_t push_block(directive_kind kind);
+// Pushes a block of the given kind under a new label number and returns it
+// (the top, until the next push).
+block& push_block(directive_kind kind);
 void pop_block();
 
-std::int64_t new_label_number();
+// The next label number; what it returns holds until the next call.
+const label_number& new_label_number();
 
 // The level of the innermost open loop, past if-blocks; -1 when none is open.
 std::int64_t innermost_loop();

@@ -25,18 +25,18 @@ static void put(std::string_view piece)
     out = put_piece(out, piece);
 }
 
-// A mnemonic, which holds no line feed: copied as it is.
+// A piece that holds no line feed (the indentation, the echoed line without
+// its line end): copied as it is.
 static void put_as_is(std::string_view piece)
 {
     copy_piece(out, piece.data(), piece.size());
     out += piece.size();
 }
 
-// The same for a piece at the start of a buffer of at least 16 bytes (the
-// indentation, a number's digits): a piece of up to 16 bytes, as nearly all
-// are, goes as one fixed copy of 16.  What it writes past the piece lies in
-// the room made for the line and is overwritten or never passed on.
-static_assert(sizeof(line_text::bytes) >= 16);
+// The same for a piece at the start of a buffer of at least 16 bytes (a
+// label number's digits): a piece of up to 16 bytes, as nearly all are,
+// goes as one fixed copy of 16.  What it writes past the piece lies in the
+// room made for the line and is overwritten or never passed on.
 static void put_from_buffer(const char* buffer, std::size_t size)
 {
     if (size <= 16)
@@ -46,83 +46,61 @@ static void put_from_buffer(const char* buffer, std::size_t size)
     out += size;
 }
 
-// The decimal text of recent label numbers.  Each number is written two to
-// four times (its jumps and its definitions), mostly soon after it is
-// taken, so most are found here instead of converted again.  The text of a
-// number never changes, so nothing here needs a reset between runs.
-struct number_text {
-    std::int64_t number = -1;
-    std::size_t length = 0;
-    char digits[max_decimal_length];
-};
-static number_text recent_numbers[64];
-
-static number_text& recent_text(std::int64_t number)
-{
-    return recent_numbers[static_cast<std::uint64_t>(number) % std::size(recent_numbers)];
-}
-
-// The text of a number one above a known one, as a counter's wheels turn:
-// the trailing nines become zeros and the digit before them goes up.  Label
-// numbers are taken one after the other, so most new numbers are written
-// this way, a few steps in place of a conversion.
-static void count_on(const number_text& before, number_text& text)
-{
-    text = before;
-    ++text.number;
-    std::size_t at = text.length;
-    while (at > 0 && text.digits[at - 1] == '9')
-        text.digits[--at] = '0';
-    if (at > 0)
-        ++text.digits[at - 1];
-    else { // all nines: one digit more, "1" and zeros
-        text.digits[0] = '1';
-        text.digits[text.length++] = '0';
-    }
-}
-
 // "_f%d" and its like: the name of a generated label.
-static void put_label_name(char prefix, std::int64_t number)
+static void put_label_name(char prefix, const label_number& label)
 {
     *out++ = '_';
     *out++ = prefix;
-    number_text& text = recent_text(number);
-    if (text.number != number) {
-        const number_text& before = recent_text(number - 1);
-        if (number > 0 && before.number == number - 1)
-            count_on(before, text);
-        else {
-            text.number = number;
-            text.length = static_cast<std::size_t>(write_decimal(text.digits, number) - text.digits);
-        }
-    }
-    static_assert(sizeof text.digits >= 16);
-    put_from_buffer(text.digits, text.length);
+    static_assert(sizeof label.text.digits >= 16);
+    put_from_buffer(label.text.digits, label.text.length);
 }
 
 // "_f%d:\n" and its like: a label definition, always at column 0.
-static void define_label(char prefix, std::int64_t number)
+static void define_label(char prefix, const label_number& label)
 {
-    put_label_name(prefix, number);
+    put_label_name(prefix, label);
     put(":\n");
 }
 
 // "%s%s\n": the condition instruction under the directive's indentation.
 static void put_condition()
 {
-    put_from_buffer(indent_text.bytes, indent_text.length);
+    put_as_is(indent_text.view());
     put(condition_text.view());
     put("\n");
 }
 
-// "%s%s\t_f%d\n": a jump to a generated label.
-static void put_jump(std::string_view mnemonic, char prefix, std::int64_t number)
+// "%s%s\t_f%d\n": a jump to a generated label, `write_mnemonic` its name.
+static void put_jump(char* (*write_mnemonic)(char*, std::string_view), char prefix, const label_number& label)
 {
-    put_from_buffer(indent_text.bytes, indent_text.length);
-    put_as_is(mnemonic);
+    put_as_is(indent_text.view());
+    out = write_mnemonic(out, condition_code.view());
     put("\t");
-    put_label_name(prefix, number);
+    put_label_name(prefix, label);
     put("\n");
+}
+
+// The jump when the condition holds, when it fails, and always.
+static void put_jump_if(char prefix, const label_number& label)
+{
+    put_jump(write_direct_jump, prefix, label);
+}
+
+static void put_jump_unless(char prefix, const label_number& label)
+{
+    put_jump(write_inverted_jump, prefix, label);
+}
+
+// The jump always taken, whatever the code.
+static char* write_jmp(char* into, std::string_view)
+{
+    std::memcpy(into, "jmp", 3);
+    return into + 3;
+}
+
+static void put_jmp(char prefix, const label_number& label)
+{
+    put_jump(write_jmp, prefix, label);
 }
 
 static void put_condition_if_any()
@@ -134,10 +112,10 @@ static void put_condition_if_any()
 // .IF: push an if-block n; the condition; j<inverted code> _f<n>
 static void expand_if()
 {
-    std::int64_t number = push_block(DIR_IF);
+    const label_number& number = push_block(DIR_IF).false_label;
     put_condition_if_any();
     if (!condition_code.empty())
-        put_jump(inverted_jump(condition_code.view()), 'f', number);
+        put_jump_unless('f', number);
 }
 
 // .ELSE: jmp _e<end>; _f<false>:; a new n becomes the if-block's false label
@@ -145,7 +123,7 @@ static void expand_if()
 static void expand_else()
 {
     block& top = top_block();
-    put_jump("jmp", 'e', top.end_label);
+    put_jmp('e', top.end_label);
     define_label('f', top.false_label);
     top.false_label = new_label_number();
 }
@@ -156,7 +134,7 @@ static void expand_elseif()
     expand_else();
     put_condition_if_any();
     if (!condition_code.empty())
-        put_jump(inverted_jump(condition_code.view()), 'f', top_block().false_label);
+        put_jump_unless('f', top_block().false_label);
 }
 
 // .ENDIF: _f<false>:; _e<end>:; pop the if-block
@@ -170,64 +148,58 @@ static void expand_endif()
 // .WHILE .REPEAT .LOOP: push a loop n; _b<n>:; the condition; j<inverted code> _f<n>
 static void expand_loop_open()
 {
-    std::int64_t number = push_block(DIR_LOOP_OPEN);
+    const label_number& number = push_block(DIR_LOOP_OPEN).false_label;
     define_label('b', number);
     put_condition_if_any();
     if (!condition_code.empty())
-        put_jump(inverted_jump(condition_code.view()), 'f', number);
+        put_jump_unless('f', number);
 }
 
 // .BREAK .CNTNU: the condition; j<code> _f<loop> (.CNTNU: _b<loop>; jmp without a code)
 // (the innermost loop is left, or restarted)
 static void expand_loop_exit(char prefix)
 {
-    std::int64_t number = block_at(innermost_loop()).false_label;
+    const label_number& number = block_at(innermost_loop()).false_label;
     put_condition_if_any();
     if (condition_code.empty())
-        put_jump("jmp", prefix, number);
+        put_jmp(prefix, number);
     else
-        put_jump(direct_jump(condition_code.view()), prefix, number);
+        put_jump_if(prefix, number);
 }
 
 // .UNTIL .WEND .LEND: the condition; j<inverted code> _b<n> (jmp without a code); _f<n>:; pop
 static void expand_loop_close()
 {
-    std::int64_t number = top_block().false_label;
+    const label_number& number = top_block().false_label;
     put_condition_if_any();
     if (condition_code.empty())
-        put_jump("jmp", 'b', number);
+        put_jmp('b', number);
     else
-        put_jump(inverted_jump(condition_code.view()), 'b', number);
+        put_jump_unless('b', number);
     define_label('f', number);
     pop_block();
 }
 
-// The message when the kind does not fit the open blocks, or empty.
-static std::string_view precondition_failure(directive_kind kind)
-{
-    switch (kind) {
-    case DIR_ELSEIF: return top_is(DIR_IF) ? "" : ".ELSEIF w/o .IF";
-    case DIR_ELSE: return top_is(DIR_IF) ? "" : ".ELSE w/o .IF";
-    case DIR_ENDIF: return top_is(DIR_IF) ? "" : ".ENDIF w/o .IF";
-    case DIR_BREAK: return innermost_loop() != -1 ? "" : ".BREAK w/ no .LOOP open";
-    case DIR_CNTNU: return innermost_loop() != -1 ? "" : ".CNTNU w/ no .LOOP open";
-    case DIR_LOOP_CLOSE: return top_is(DIR_LOOP_OPEN) ? "" : ".LEND w/ no .LOOP open";
-    default: return "";
-    }
-}
-
+// One switch both checks and dispatches: a directive that needs an open
+// block looks for it where it is carried out.
 static void expand_directive(directive_kind kind)
 {
     switch (kind) {
-    case DIR_IF: expand_if(); break;
-    case DIR_ELSEIF: expand_elseif(); break;
-    case DIR_ELSE: expand_else(); break;
-    case DIR_ENDIF: expand_endif(); break;
-    case DIR_LOOP_OPEN: expand_loop_open(); break;
-    case DIR_BREAK: expand_loop_exit('f'); break;
-    case DIR_CNTNU: expand_loop_exit('b'); break;
-    case DIR_LOOP_CLOSE: expand_loop_close(); break;
-    case DIR_NONE: break;
+    case DIR_IF: return expand_if();
+    case DIR_ELSEIF:
+        return top_is(DIR_IF) ? expand_elseif() : report_error(".ELSEIF w/o .IF");
+    case DIR_ELSE:
+        return top_is(DIR_IF) ? expand_else() : report_error(".ELSE w/o .IF");
+    case DIR_ENDIF:
+        return top_is(DIR_IF) ? expand_endif() : report_error(".ENDIF w/o .IF");
+    case DIR_LOOP_OPEN: return expand_loop_open();
+    case DIR_BREAK:
+        return innermost_loop() != -1 ? expand_loop_exit('f') : report_error(".BREAK w/ no .LOOP open");
+    case DIR_CNTNU:
+        return innermost_loop() != -1 ? expand_loop_exit('b') : report_error(".CNTNU w/ no .LOOP open");
+    case DIR_LOOP_CLOSE:
+        return top_is(DIR_LOOP_OPEN) ? expand_loop_close() : report_error(".LEND w/ no .LOOP open");
+    case DIR_NONE: return;
     }
 }
 
@@ -236,10 +208,11 @@ static void expand_directive(directive_kind kind)
 // follows starts on a line of its own instead of inside the comment.
 static void put_echo(std::string_view line)
 {
+    if (line.ends_with('\n'))
+        line.remove_suffix(1);
     put(";");
-    put(line);
-    if (!line.ends_with('\n'))
-        put("\n");
+    put_as_is(line);
+    put("\n");
 }
 
 // Out of line, so that the path of the plain lines keeps its registers to
@@ -248,11 +221,7 @@ static void put_echo(std::string_view line)
 {
     out = make_room(output_file, max_expansion);
     put_echo(line);
-    std::string_view failure = precondition_failure(kind);
-    if (failure.empty())
-        expand_directive(kind);
-    else
-        report_error(failure);
+    expand_directive(kind);
     end_text(output_file, out);
 }
 

@@ -48,16 +48,16 @@ public:
     {
         for (const block& open : end.open_blocks) {
             bool is_if = open.block_kind == DIR_IF;
-            auto opened = openers_.find(is_if ? open.end_label : open.false_label);
+            auto opened = openers_.find(is_if ? open.end_label.value : open.false_label.value);
             if (opened == openers_.end())
                 continue;
             std::string text = quoted(opened->second.keyword) + " is never closed: the file ends with its block open, ";
             if (is_if)
-                text += "so no .ENDIF defines _f" + number_text(open.false_label) + " and _e" +
-                        number_text(open.end_label);
+                text += "so no .ENDIF defines _f" + number_text(open.false_label.value) + " and _e" +
+                        number_text(open.end_label.value);
             else
-                text += "so no loop closer jumps back to _b" + number_text(open.false_label) + " or defines _f" +
-                        number_text(open.false_label);
+                text += "so no loop closer jumps back to _b" + number_text(open.false_label.value) + " or defines _f" +
+                        number_text(open.false_label.value);
             found_.add_at(opened->second.offset, finding_kind::block_mismatch, text, opened->second.varno_line);
         }
     }
@@ -69,7 +69,7 @@ private:
 
     void see_branch(const line_step& step, std::size_t keyword_at, const std::string& keyword)
     {
-        std::int64_t chain = step.top_before.end_label;
+        std::int64_t chain = step.top_before.end_label.value;
         auto first_else = else_lines_.find(chain);
         if (first_else != else_lines_.end()) {
             found_.add(step, keyword_at, finding_kind::dead_branch,

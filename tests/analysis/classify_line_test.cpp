@@ -75,19 +75,19 @@ TEST(ClassifyLine, LinesThatAreNoDirectiveKeepTheLastPieces)
 {
     classify_line("\t.IF <cmp ax,1>,NE\n");
     const classify_case cases[] = {
-        {".if <x>,E\n", DIR_NONE, "", "cmp ax,1", "NE"},
-        {".ELSE;x\n", DIR_NONE, "", "cmp ax,1", "NE"},
-        {"  .ENDIF", DIR_NONE, "  ", "cmp ax,1", "NE"},
-        {".IFX <a>,E\n", DIR_NONE, "", "cmp ax,1", "NE"},
-        {"\f.IF <x>,E\n", DIR_NONE, "", "cmp ax,1", "NE"},
-        {"\v.IF <x>,E\n", DIR_NONE, "", "cmp ax,1", "NE"},
-        {"mov ax,bx .IF\n", DIR_NONE, "", "cmp ax,1", "NE"},
-        {"\n", DIR_NONE, "\n", "cmp ax,1", "NE"},
-        {" \t\n", DIR_NONE, " \t\n", "cmp ax,1", "NE"},
-        {"", DIR_NONE, "", "cmp ax,1", "NE"},
-        {".", DIR_NONE, "", "cmp ax,1", "NE"},
-        {".Endif\n", DIR_NONE, "", "cmp ax,1", "NE"},
-        {std::string(".IF\0 <x>,E\n", 11), DIR_NONE, "", "cmp ax,1", "NE"},
+        {".if <x>,E\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
+        {".ELSE;x\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
+        {"  .ENDIF", DIR_NONE, "\t", "cmp ax,1", "NE"},
+        {".IFX <a>,E\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
+        {"\f.IF <x>,E\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
+        {"\v.IF <x>,E\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
+        {"mov ax,bx .IF\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
+        {"\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
+        {" \t\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
+        {"", DIR_NONE, "\t", "cmp ax,1", "NE"},
+        {".", DIR_NONE, "\t", "cmp ax,1", "NE"},
+        {".Endif\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
+        {std::string(".IF\0 <x>,E\n", 11), DIR_NONE, "\t", "cmp ax,1", "NE"},
     };
     for (const classify_case& c : cases)
         expect_classified(c);

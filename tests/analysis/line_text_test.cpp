@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-// An empty piece has no bytes to copy and may carry no address at all, as a
-// default string_view does; assigning it must still leave an empty text.
+// An empty piece may carry no address at all, as a default string_view
+// does; assigning it must still leave an empty text.
 TEST(LineText, TakesAnEmptyPieceWithoutAnAddress)
 {
     line_text text;
@@ -11,7 +11,6 @@ TEST(LineText, TakesAnEmptyPieceWithoutAnAddress)
     text.assign(std::string_view{});
     EXPECT_TRUE(text.empty());
     EXPECT_EQ(text.view(), "");
-    EXPECT_EQ(text.bytes[0], '\0');
 }
 
 // Every directive line empties the condition texts before it splits its
