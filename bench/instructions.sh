@@ -5,7 +5,7 @@
 # no directive, D from what the whole sample costs beyond those, A over all
 # lines; the cost of starting an empty run is taken off each.
 set -euo pipefail
-varno=$1 sample=$2
+varno=$(realpath "$1") sample=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

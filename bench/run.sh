@@ -12,6 +12,9 @@
 #   REFERENCE=path bash bench/run.sh also checks that another varno
 #                                    executable writes the same bytes
 set -euo pipefail
+# Paths given in the environment are taken from where the bench was started.
+varno_given=${VARNO:+$(realpath "$VARNO")}
+reference=${REFERENCE:+$(realpath "$REFERENCE")}
 cd "$(dirname "$0")/.."
 
 runs=${RUNS:-5}
@@ -21,7 +24,7 @@ inputs=$build/inputs     # generated on every run, never committed
 
 cmake -S bench -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j 8 >/dev/null
-varno=$(realpath "${VARNO:-$build/varno/src/varno}")
+varno=${varno_given:-$(realpath "$build/varno/src/varno")}
 measure=$PWD/$build/measure
 
 # first_bytes IN OUT BYTES: the whole lines of IN within its first BYTES.
@@ -43,8 +46,8 @@ sources=(large dense dense_10 dense_1 typical one_line)
 for base in "${sources[@]}"; do
   (cd "$inputs" && "$varno" "$base" 2>/dev/null) || true
   mv "$inputs/$base.ASM" "$inputs/$base.expected"
-  if [[ -n ${REFERENCE:-} ]]; then
-    (cd "$inputs" && "$(realpath "$OLDPWD/$REFERENCE")" "$base" 2>/dev/null) || true
+  if [[ -n $reference ]]; then
+    (cd "$inputs" && "$reference" "$base" 2>/dev/null) || true
     cmp "$inputs/$base.expected" "$inputs/$base.ASM" && echo "$base: the same output as $REFERENCE"
     rm -f "$inputs/$base.ASM"
   fi
