@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "support/pipeline.h"
 #include "support/repeated.h"
 #include "support/run_varno.h"
 
@@ -41,6 +42,22 @@ TEST(WholeRun, EmptySourceGivesEmptyOutput)
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(scratch.exists("e.ASM"));
     EXPECT_EQ(scratch.read("e.ASM"), "");
+}
+
+// A large output is handed to the disk in steps as it grows (every 8 MiB);
+// one of several steps, over an old output, must still arrive whole and be
+// what the same source gives in memory.
+TEST(WholeRun, OutputOfManyMegabytesOverAnOldOneIsWhole)
+{
+    std::string source = repeated("\t.IF <cmp ax,1>,E\n\tmov bx,2\n\t.ENDIF\nnext:\tnop\n", 300000);
+    scratch_directory scratch;
+    scratch.write("big.A", source);
+    scratch.write("big.ASM", "old output");
+    varno_run run = run_varno(scratch.path(), {"big"});
+    EXPECT_EQ(run.status, 0);
+    std::string output = scratch.read("big.ASM");
+    ASSERT_GT(output.size(), std::size_t {24} << 20);
+    EXPECT_TRUE(output == run_pipeline(source).output) << "the file differs from the run in memory";
 }
 
 TEST(WholeRun, ProgressEveryTwentiethLine)

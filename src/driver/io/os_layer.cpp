@@ -75,6 +75,17 @@ bool os_write_all(int fd, const void* bytes, std::size_t size)
     return true;
 }
 
+void os_start_writeback(int fd)
+{
+#if defined(__linux__)
+    // Nothing waits for the writing, and a failure shows, if at all, where
+    // it would have shown without the request.
+    sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+#endif
+}
+
 bool os_close(int fd)
 {
     return close(fd) == 0;

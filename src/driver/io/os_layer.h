@@ -24,6 +24,10 @@ long os_read(int fd, void* into, std::size_t size);
 // and full is waited for, not given up.
 bool os_write_all(int fd, const void* bytes, std::size_t size);
 
+// Asks the system to begin writing what was written to a file so far to its
+// disk, and returns at once; a descriptor that is no disk file ignores it.
+void os_start_writeback(int fd);
+
 bool os_close(int fd);
 
 [[noreturn]] void os_end_process(int status);

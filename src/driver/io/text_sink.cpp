@@ -20,12 +20,31 @@ void attach_sink(text_sink& sink, int fd, bool buffered)
     sink.buffered = buffered;
     sink.failed = false;
     sink.used = 0;
+    sink.passed_on = 0;
 }
 
 void capture_sink(text_sink& sink, std::string* into, bool buffered)
 {
     attach_sink(sink, -1, buffered);
     sink.capture = into;
+}
+
+// Installing a new NAME.ASM over an old one makes some file systems (ext4)
+// allocate and queue every block of the new file at that moment, so a large
+// output is handed to the disk as it grows instead: every 8 MiB, the
+// writing of what came before begins while the run goes on.
+static constexpr std::uint64_t writeback_step = 8 << 20;
+
+static void pass_on(text_sink& sink)
+{
+    if (!os_write_all(sink.fd, sink.block, sink.used)) {
+        sink.failed = true;
+        return;
+    }
+    std::uint64_t before = sink.passed_on;
+    sink.passed_on += sink.used;
+    if (sink.buffered && before / writeback_step != sink.passed_on / writeback_step)
+        os_start_writeback(sink.fd);
 }
 
 void flush_sink(text_sink& sink)
@@ -36,8 +55,8 @@ void flush_sink(text_sink& sink)
         sink.capture->append(sink.block, sink.used);
     // After a failure the rest is dropped: the failure is reported once, at
     // the end, and a full disk does not get fuller by retrying.
-    else if (!sink.failed && !os_write_all(sink.fd, sink.block, sink.used))
-        sink.failed = true;
+    else if (!sink.failed)
+        pass_on(sink);
     sink.used = 0;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ struct text_sink {
     bool buffered = true;
     bool failed = false;            // a write or the close failed
     std::size_t used = 0;
+    std::uint64_t passed_on = 0;    // bytes handed to fd so far
     // Larger than the reader's block: fewer, larger writes cost the file
     // system less per byte.
     char block[1 << 18];
