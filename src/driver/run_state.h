@@ -11,7 +11,7 @@
 //                                             split_label; reset_line_reader
 //   source_file               line_reader.h   set by attach_source(_bytes),
 //                                             read by read_line; reset_line_reader
-//   line_number               diagnostics.h   counted by process_line, printed
+//   line_number               diagnostics.h   counted by the line loop, printed
 //                                             by report_error; reset_diagnostics
 //   error_count               diagnostics.h   counted by every report, read by
 //                                             exit_status; reset_diagnostics
