@@ -140,10 +140,7 @@ static bool take_line_in_place()
     auto* line_feed = static_cast<const unsigned char*>(std::memchr(in.next, '\n', room));
     if (!line_feed || line_feed > in.special)
         return false;
-    std::size_t span = static_cast<std::size_t>(line_feed - in.next) + 1;
-    line_start = reinterpret_cast<const char*>(in.next);
-    line_length = span;
-    in.next += span;
+    use_line_in_place(static_cast<std::size_t>(line_feed - in.next) + 1);
     return true;
 }
 

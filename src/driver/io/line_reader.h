@@ -50,6 +50,15 @@ struct source_stream {
 
 extern source_stream source_file;
 
+// Makes the next `length` bytes of the block, a whole line with its line
+// feed, the current line where they stand.
+inline void use_line_in_place(std::size_t length)
+{
+    line_start = reinterpret_cast<const char*>(source_file.next);
+    line_length = length;
+    source_file.next += length;
+}
+
 // Empties `line_buffer` and detaches the source, as at the start of a run.
 void reset_line_reader();
 

@@ -90,8 +90,6 @@ inline line_scan take_line_copying(char* copy)
     line_scan scan = copy_scanning(in.next, copy);
     if (scan.length == 0 || in.next + scan.length - 1 > in.special)
         return {};
-    line_start = reinterpret_cast<const char*>(in.next);
-    line_length = scan.length;
-    in.next += scan.length;
+    use_line_in_place(scan.length);
     return scan;
 }
