@@ -43,6 +43,7 @@ static void pass_on(text_sink& sink)
     }
     std::uint64_t before = sink.passed_on;
     sink.passed_on += sink.used;
+    // Only the output file is buffered; standard error never asks.
     if (sink.buffered && before / writeback_step != sink.passed_on / writeback_step)
         os_start_writeback(sink.fd);
 }
