@@ -5,6 +5,7 @@
 # Every step writes its full output to a log file under build/; the console
 # gets one line per step, and the log of a step that fails.
 #   VARNO_FUZZ_SECONDS=10 bash scripts/test.sh   a shorter fuzz run (60 s unless set)
+#   JOBS=4 bash scripts/test.sh                  at most 4 compilers and tests at once (all cores unless set)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p build
@@ -36,7 +37,7 @@ run_tests() {
 
 logged build/install-test-deps.log bash scripts/install-test-deps.sh
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 for config in release sanitize; do
   case $config in
     release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;

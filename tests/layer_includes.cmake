@@ -1,22 +1,31 @@
 # Fails when a source file includes a header of a layer above its own, or
 # a system header outside the os_ files of the bottom layer.
 #   cmake -DSOURCE_DIR=<src folder> -P layer_includes.cmake
+cmake_policy(SET CMP0057 NEW)
 # Each folder, bottom first, with the header folders its files may include.
-set(allowed_driver/io "driver/io/")
-set(allowed_analysis "driver/io/;analysis/")
-set(allowed_expand "driver/io/;analysis/;expand/")
-# The driver's own files may use every layer but the checker above it.
-set(allowed_driver "driver/;analysis/;expand/")
-set(allowed_lint "driver/;analysis/;expand/;lint/")
+set(allowed_io "io/")
+set(allowed_analysis "io/;analysis/")
+set(allowed_expand "io/;analysis/;expand/")
+set(allowed_driver "io/;analysis/;expand/;driver/")
+set(allowed_lint "io/;analysis/;expand/;driver/;lint/")
+set(layers io analysis expand driver lint)
 
 set(faults "")
-foreach(layer driver/io analysis expand driver lint)
-  if(layer STREQUAL "driver")
-    # The driver's folder holds the bottom layer's folder; only its own files.
-    file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
-  else()
-    file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+# A source in a folder that is no layer would escape every check below.
+file(GLOB_RECURSE every_source RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+foreach(file IN LISTS every_source)
+  string(REGEX MATCH "^[^/]+/" folder "${file}")
+  string(REGEX REPLACE "/$" "" folder "${folder}")
+  if(folder STREQUAL "")
+    if(NOT file STREQUAL "layer_check.cpp")
+      list(APPEND faults "src/${file} lies in no layer's folder")
+    endif()
+  elseif(NOT folder IN_LIST layers)
+    list(APPEND faults "src/${file} lies in ${folder}/, which is no layer")
   endif()
+endforeach()
+foreach(layer IN LISTS layers)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file IN LISTS files)
     file(STRINGS ${file} includes REGEX "^#include \"")
     foreach(line IN LISTS includes)

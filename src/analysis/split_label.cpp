@@ -1,8 +1,8 @@
 #include "analysis/split_label.h"
 
 #include "analysis/char_classes.h"
-#include "driver/io/line_reader.h"
-#include "driver/io/text_sink.h"
+#include "io/line_reader.h"
+#include "io/text_sink.h"
 
 int is_label_char(int c)
 {

@@ -4,11 +4,11 @@
 
 #include "analysis/split_label.h"
 #include "driver/file_names.h"
-#include "driver/io/decimal.h"
-#include "driver/io/diagnostics.h"
-#include "driver/io/line_reader.h"
-#include "driver/io/line_scan.h"
-#include "driver/io/text_sink.h"
+#include "io/decimal.h"
+#include "io/diagnostics.h"
+#include "io/line_reader.h"
+#include "io/line_scan.h"
+#include "io/text_sink.h"
 #include "expand/expand_line.h"
 
 // "\r%d": written in place, as the one text it is.

@@ -2,14 +2,14 @@
 // expanded into labels, condition instructions and jumps.
 #include "driver/command_line.h"
 #include "driver/file_names.h"
-#include "driver/io/diagnostics.h"
-#include "driver/io/line_reader.h"
-#include "driver/io/os_layer.h"
-#include "driver/io/os_output_file.h"
-#include "driver/io/os_signals.h"
-#include "driver/io/os_temporary_file.h"
-#include "driver/io/out_of_memory.h"
-#include "driver/io/text_sink.h"
+#include "io/diagnostics.h"
+#include "io/line_reader.h"
+#include "io/os_layer.h"
+#include "io/os_output_file.h"
+#include "io/os_signals.h"
+#include "io/os_temporary_file.h"
+#include "io/out_of_memory.h"
+#include "io/text_sink.h"
 #include "driver/process_source.h"
 
 int main(int argc, char** argv)

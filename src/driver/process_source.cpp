@@ -1,11 +1,11 @@
 #include "driver/process_source.h"
 
 #include "driver/file_names.h"
-#include "driver/io/diagnostics.h"
-#include "driver/io/line_reader.h"
-#include "driver/io/os_layer.h"
-#include "driver/io/os_temporary_file.h"
-#include "driver/io/text_sink.h"
+#include "io/diagnostics.h"
+#include "io/line_reader.h"
+#include "io/os_layer.h"
+#include "io/os_temporary_file.h"
+#include "io/text_sink.h"
 #include "driver/line_loop.h"
 
 int process_source()

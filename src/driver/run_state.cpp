@@ -1,8 +1,8 @@
 #include "driver/run_state.h"
 
 #include "analysis/classify_line.h"
-#include "driver/io/diagnostics.h"
-#include "driver/io/line_reader.h"
+#include "io/diagnostics.h"
+#include "io/line_reader.h"
 #include "expand/block_stack.h"
 
 void reset_run_state()

@@ -4,7 +4,7 @@
 // calls reset_run_state() before each one and attaches its own source and
 // sinks.
 //
-// bottom layer, src/driver/io
+// bottom layer, src/io
 //   line_start, line_length,  line_reader.h   written by read_line (the line
 //   line_buffer                               stays in the read block unless it
 //                                             needs a copy), shortened by

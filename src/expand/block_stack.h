@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/directive_kind.h"
-#include "driver/io/decimal.h"
+#include "io/decimal.h"
 
 // A label number with its decimal text.  Each number is written two to four
 // times (its jumps and its definitions), so its text is made once, when the

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "analysis/classify_line.h"
-#include "driver/io/decimal.h"
-#include "driver/io/diagnostics.h"
-#include "driver/io/line_reader.h"
-#include "driver/io/text_sink.h"
+#include "io/decimal.h"
+#include "io/diagnostics.h"
+#include "io/line_reader.h"
+#include "io/text_sink.h"
 #include "expand/block_stack.h"
 #include "expand/jump_mnemonics.h"
 

@@ -1,7 +1,7 @@
 #include "expand/jump_mnemonics.h"
 
 #include "analysis/char_classes.h"
-#include "driver/io/line_reader.h"
+#include "io/line_reader.h"
 
 // Lowered as it is copied: the pieces are a few characters long.
 static char* put_lowered(char* into, std::string_view piece)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/io/decimal.h"
+#include "io/decimal.h"
 #include "lint/traced_run.h"
 
 std::string_view kind_name(finding_kind kind)

@@ -8,7 +8,7 @@
 
 #include "driver/command_line.h"
 #include "driver/file_names.h"
-#include "driver/io/os_layer.h"
+#include "io/os_layer.h"
 #include "lint/lint.h"
 #include "lint/map_messages.h"
 

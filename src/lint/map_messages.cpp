@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "analysis/char_classes.h"
-#include "driver/io/decimal.h"
+#include "io/decimal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "lint/message_text.h"
 
-#include "driver/io/decimal.h"
+#include "io/decimal.h"
 
 std::string quoted(std::string_view text)
 {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "analysis/classify_line.h"
-#include "driver/io/diagnostics.h"
-#include "driver/io/line_reader.h"
-#include "driver/io/text_sink.h"
+#include "io/diagnostics.h"
+#include "io/line_reader.h"
+#include "io/text_sink.h"
 #include "driver/line_loop.h"
 #include "driver/run_state.h"
 

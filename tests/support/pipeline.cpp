@@ -1,7 +1,7 @@
 #include "support/pipeline.h"
 
-#include "driver/io/line_reader.h"
-#include "driver/io/text_sink.h"
+#include "io/line_reader.h"
+#include "io/text_sink.h"
 #include "driver/process_source.h"
 #include "driver/run_state.h"
 

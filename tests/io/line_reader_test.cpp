@@ -1,4 +1,4 @@
-#include "driver/io/line_reader.h"
+#include "io/line_reader.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "driver/io/line_scan.h"
-#include "driver/io/os_layer.h"
+#include "io/line_scan.h"
+#include "io/os_layer.h"
 #include "support/run_varno.h"
 
 using lines = std::vector<std::string>;

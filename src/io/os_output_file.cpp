@@ -1,4 +1,4 @@
-#include "driver/io/os_output_file.h"
+#include "io/os_output_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "driver/io/os_temporary_file.h"
+#include "io/os_temporary_file.h"
 
 namespace {
 

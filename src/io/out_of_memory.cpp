@@ -1,10 +1,10 @@
-#include "driver/io/out_of_memory.h"
+#include "io/out_of_memory.h"
 
 #include <new>
 
-#include "driver/io/diagnostics.h"
-#include "driver/io/os_layer.h"
-#include "driver/io/os_temporary_file.h"
+#include "io/diagnostics.h"
+#include "io/os_layer.h"
+#include "io/os_temporary_file.h"
 
 // Called by operator new when the system refuses memory, in place of
 // throwing std::bad_alloc: nothing is unwound, and nothing here allocates.

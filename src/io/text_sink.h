@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/io/copy_piece.h"
+#include "io/copy_piece.h"
 
 struct text_sink {
     int fd = -1;

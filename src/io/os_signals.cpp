@@ -1,4 +1,4 @@
-#include "driver/io/os_signals.h"
+#include "io/os_signals.h"
 
 #include <csignal>
 

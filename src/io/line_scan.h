@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "driver/io/line_reader.h"
+#include "io/line_reader.h"
 
 // The bytes the pass reads at its source and writes at its destination,
 // whatever the line's length: the longest line and its line feed, rounded

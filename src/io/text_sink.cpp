@@ -1,9 +1,9 @@
-#include "driver/io/text_sink.h"
+#include "io/text_sink.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "driver/io/os_layer.h"
+#include "io/os_layer.h"
 
 text_sink output_file;
 text_sink standard_error = [] {

@@ -1,9 +1,9 @@
-#include "driver/io/line_reader.h"
+#include "io/line_reader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "driver/io/os_layer.h"
+#include "io/os_layer.h"
 
 char line_buffer[max_line_length + 2];
 const char* line_start = line_buffer;

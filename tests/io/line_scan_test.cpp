@@ -1,4 +1,4 @@
-#include "driver/io/line_scan.h"
+#include "io/line_scan.h"
 
 #include <array>
 #include <gtest/gtest.h>

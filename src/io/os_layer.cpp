@@ -1,4 +1,4 @@
-#include "driver/io/os_layer.h"
+#include "io/os_layer.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "driver/io/diagnostics.h"
+#include "io/diagnostics.h"
 
-#include "driver/io/decimal.h"
-#include "driver/io/os_layer.h"
-#include "driver/io/text_sink.h"
+#include "io/decimal.h"
+#include "io/os_layer.h"
+#include "io/text_sink.h"
 
 std::int64_t line_number;
 std::int64_t error_count;

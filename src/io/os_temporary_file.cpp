@@ -1,4 +1,4 @@
-#include "driver/io/os_temporary_file.h"
+#include "io/os_temporary_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,7 +10,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
-#include "driver/io/os_signals.h"
+#include "io/os_signals.h"
 
 namespace {
 
