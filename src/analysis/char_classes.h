@@ -17,6 +17,9 @@ enum char_class : unsigned char {
     class_quote = 16,       // "'" and the double quote
     class_close_angle = 32, // ">"
     class_comma = 64,       // ","
+    // What an assembler takes as part of a name: letters, digits and
+    // "_" "." "$" "?" "@" "#" "~".
+    class_name_part = 128,
 };
 
 inline constexpr std::array<unsigned char, 256> char_classes = [] {
@@ -35,6 +38,11 @@ inline constexpr std::array<unsigned char, 256> char_classes = [] {
     table['"'] |= class_quote;
     table['>'] |= class_close_angle;
     table[','] |= class_comma;
+    for (int c = 0; c < 256; ++c)
+        if (table[static_cast<std::size_t>(c)] & (class_letter | class_digit))
+            table[static_cast<std::size_t>(c)] |= class_name_part;
+    for (unsigned char c : {'_', '.', '$', '?', '@', '#', '~'})
+        table[c] |= class_name_part;
     return table;
 }();
 
@@ -56,6 +64,11 @@ inline bool is_letter(unsigned char c)
 inline bool is_digit(unsigned char c)
 {
     return has_class(c, class_digit);
+}
+
+inline bool is_name_char(char c)
+{
+    return has_class(static_cast<unsigned char>(c), class_name_part);
 }
 
 // The position of the first byte at or after `at` that is no whitespace, or

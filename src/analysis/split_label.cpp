@@ -4,9 +4,9 @@
 #include "io/line_reader.h"
 #include "io/text_sink.h"
 
-int is_label_char(int c)
+bool is_label_char(unsigned char c)
 {
-    return has_class(static_cast<unsigned char>(c), class_label_start) ? 1 : 0;
+    return has_class(c, class_label_start);
 }
 
 static bool continues_label(unsigned char c)
@@ -29,9 +29,9 @@ void split_label()
     while (cut < line.size() && line[cut] == ':')
         ++cut;
 
-    char* end = put_piece(make_room(output_file, cut + 2), line.substr(0, cut));
+    char* end = copy_line_crlf(make_room(output_file, cut + 2), line.substr(0, cut));
     if (cut > label_end)
-        end = put_piece(end, "\n");
+        end = copy_line_crlf(end, "\n");
     end_text(output_file, end);
     drop_line_prefix(cut);
 }

@@ -3,8 +3,8 @@
 // current line (see current_line) and is handled as a line of its own.
 #pragma once
 
-// 1 for a character that can start a label (a letter, "_", "?", "$", "@"),
-// else 0.  Digits may follow the first character but not start a label.
-int is_label_char(int c);
+// A character that can start a label: a letter, "_", "?", "$", "@".  Digits
+// may follow the first character but not start a label.
+bool is_label_char(unsigned char c);
 
 void split_label();

@@ -11,7 +11,7 @@
 int process_source()
 {
     run_line_loop();
-    write_text(standard_error, "\r             \r");
+    write_lines_crlf(standard_error, "\r             \r");
     if (source_file.fd >= 0)
         os_close(source_file.fd);
     bool written = close_sink(output_file);

@@ -67,7 +67,7 @@ block& push_block(directive_kind kind)
     block& top = top_block();
     top.loop_level = kind == DIR_LOOP_OPEN ? block_depth : loop_below;
     top.block_kind = kind;
-    top.false_label = number;
+    top.branch_label = number;
     if (kind == DIR_IF)
         top.end_label = number;
     return top;

@@ -19,7 +19,7 @@ struct label_number {
 
 struct block {
     directive_kind block_kind;  // DIR_IF or DIR_LOOP_OPEN
-    label_number false_label;   // if-block: pending _f label; loop: its own number
+    label_number branch_label;  // if-block: its current branch's _f label; loop: its own number (_b and _f)
     label_number end_label;     // if-block: the chain's _e label; unused for a loop
     std::int64_t loop_level;    // the innermost loop at or below this level, or -1
 };

@@ -20,14 +20,14 @@ static_assert(max_expansion <= max_room);
 static char* out; // where the next piece goes
 
 // A piece of the line or a fixed text; its only line feed is its last byte.
-static void put(std::string_view piece)
+static void put_line_crlf(std::string_view piece)
 {
-    out = put_piece(out, piece);
+    out = copy_line_crlf(out, piece);
 }
 
 // A piece that holds no line feed (the indentation, the echoed line without
 // its line end): copied as it is.
-static void put_as_is(std::string_view piece)
+static void put_no_line_feed(std::string_view piece)
 {
     copy_piece(out, piece.data(), piece.size());
     out += piece.size();
@@ -59,25 +59,25 @@ static void put_label_name(char prefix, const label_number& label)
 static void define_label(char prefix, const label_number& label)
 {
     put_label_name(prefix, label);
-    put(":\n");
+    put_line_crlf(":\n");
 }
 
 // "%s%s\n": the condition instruction under the directive's indentation.
 static void put_condition()
 {
-    put_as_is(indent_text.view());
-    put(condition_text.view());
-    put("\n");
+    put_no_line_feed(indent_text.view());
+    put_line_crlf(condition_text.view());
+    put_line_crlf("\n");
 }
 
 // "%s%s\t_f%d\n": a jump to a generated label, `write_mnemonic` its name.
 static void put_jump(char* (*write_mnemonic)(char*, std::string_view), char prefix, const label_number& label)
 {
-    put_as_is(indent_text.view());
+    put_no_line_feed(indent_text.view());
     out = write_mnemonic(out, condition_code.view());
-    put("\t");
+    put_line_crlf("\t");
     put_label_name(prefix, label);
-    put("\n");
+    put_line_crlf("\n");
 }
 
 // The jump when the condition holds, when it fails, and always.
@@ -112,7 +112,7 @@ static void put_condition_if_any()
 // .IF: push an if-block n; the condition; j<inverted code> _f<n>
 static void expand_if()
 {
-    const label_number& number = push_block(DIR_IF).false_label;
+    const label_number& number = push_block(DIR_IF).branch_label;
     put_condition_if_any();
     if (!condition_code.empty())
         put_jump_unless('f', number);
@@ -124,8 +124,8 @@ static void expand_else()
 {
     block& top = top_block();
     put_jmp('e', top.end_label);
-    define_label('f', top.false_label);
-    top.false_label = new_label_number();
+    define_label('f', top.branch_label);
+    top.branch_label = new_label_number();
 }
 
 // .ELSEIF: what .ELSE writes; the condition; j<inverted code> _f<new n>
@@ -134,13 +134,13 @@ static void expand_elseif()
     expand_else();
     put_condition_if_any();
     if (!condition_code.empty())
-        put_jump_unless('f', top_block().false_label);
+        put_jump_unless('f', top_block().branch_label);
 }
 
 // .ENDIF: _f<false>:; _e<end>:; pop the if-block
 static void expand_endif()
 {
-    define_label('f', top_block().false_label);
+    define_label('f', top_block().branch_label);
     define_label('e', top_block().end_label);
     pop_block();
 }
@@ -148,7 +148,7 @@ static void expand_endif()
 // .WHILE .REPEAT .LOOP: push a loop n; _b<n>:; the condition; j<inverted code> _f<n>
 static void expand_loop_open()
 {
-    const label_number& number = push_block(DIR_LOOP_OPEN).false_label;
+    const label_number& number = push_block(DIR_LOOP_OPEN).branch_label;
     define_label('b', number);
     put_condition_if_any();
     if (!condition_code.empty())
@@ -159,7 +159,7 @@ static void expand_loop_open()
 // (the innermost loop is left, or restarted)
 static void expand_loop_exit(char prefix)
 {
-    const label_number& number = block_at(innermost_loop()).false_label;
+    const label_number& number = block_at(innermost_loop()).branch_label;
     put_condition_if_any();
     if (condition_code.empty())
         put_jmp(prefix, number);
@@ -170,7 +170,7 @@ static void expand_loop_exit(char prefix)
 // .UNTIL .WEND .LEND: the condition; j<inverted code> _b<n> (jmp without a code); _f<n>:; pop
 static void expand_loop_close()
 {
-    const label_number& number = top_block().false_label;
+    const label_number& number = top_block().branch_label;
     put_condition_if_any();
     if (condition_code.empty())
         put_jmp('b', number);
@@ -210,9 +210,9 @@ static void put_echo(std::string_view line)
 {
     if (line.ends_with('\n'))
         line.remove_suffix(1);
-    put(";");
-    put_as_is(line);
-    put("\n");
+    put_line_crlf(";");
+    put_no_line_feed(line);
+    put_line_crlf("\n");
 }
 
 // Out of line, so that the path of the plain lines keeps its registers to
@@ -229,7 +229,7 @@ void expand_line(std::string_view line)
 {
     directive_kind kind = classify_line(line);
     if (kind == DIR_NONE)
-        write_line(output_file, line);
+        write_line_crlf(output_file, line);
     else
         expand_directive_line(line, kind);
 }

@@ -20,7 +20,7 @@ void report_error(std::string_view message)
     text += ": ";
     text += message;
     text += '\n';
-    write_text(standard_error, text);
+    write_lines_crlf(standard_error, text);
     ++error_count;
 }
 
@@ -31,7 +31,7 @@ void report_file_fault(std::string_view what, std::string_view name)
     text += ' ';
     text += name;
     text += '\n';
-    write_text(standard_error, text);
+    write_lines_crlf(standard_error, text);
     ++error_count;
 }
 
@@ -47,7 +47,7 @@ void report_out_of_memory()
         *end++ = ' ';
     }
     end += message.copy(end, message.size());
-    write_text(standard_error, {text, static_cast<std::size_t>(end - text)});
+    write_lines_crlf(standard_error, {text, static_cast<std::size_t>(end - text)});
     ++error_count;
 }
 
@@ -55,13 +55,13 @@ void fail_open(std::string_view name)
 {
     std::string text = "Can't open ";
     text += name;
-    write_text(standard_error, text);
+    write_lines_crlf(standard_error, text);
     os_end_process(1);
 }
 
 void show_usage()
 {
-    write_text(standard_error, "VARNO [file]\n\trewrites [file].A with structures expanded");
+    write_lines_crlf(standard_error, "VARNO [file]\n\trewrites [file].A with structures expanded");
     os_end_process(0);
 }
 

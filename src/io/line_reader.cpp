@@ -10,8 +10,6 @@ const char* line_start = line_buffer;
 std::size_t line_length;
 source_stream source_file;
 
-static constexpr unsigned char control_z = 26;
-
 static const unsigned char* next_special();
 
 void attach_source(int fd)

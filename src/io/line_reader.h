@@ -13,6 +13,9 @@
 
 inline constexpr std::size_t max_line_length = 254;
 
+// The DOS end-of-file mark, which ends a line and is not stored.
+inline constexpr unsigned char control_z = 26;
+
 // The current line is `line_length` bytes at `line_start`.  A line that lies
 // whole in the reader's block, as nearly every line does, is used where it
 // stands there (no copy); one that needs a copy (a carriage return or a

@@ -77,25 +77,25 @@ void end_text(text_sink& sink, char* end)
 
 // Cut into pieces that each end at a line feed or fill the most room a
 // writer may ask for.
-void write_text(text_sink& sink, std::string_view text)
+void write_lines_crlf(text_sink& sink, std::string_view text)
 {
     char* end = sink.block + sink.used;
     while (!text.empty()) {
         std::size_t line_feed = text.find('\n');
         std::size_t size = std::min(line_feed == std::string_view::npos ? text.size() : line_feed + 1, max_room - 1);
-        end = put_piece(make_room(sink, size + 1), text.substr(0, size));
+        end = copy_line_crlf(make_room(sink, size + 1), text.substr(0, size));
         sink.used = static_cast<std::size_t>(end - sink.block);
         text.remove_prefix(size);
     }
     end_text(sink, end);
 }
 
-void write_line(text_sink& sink, std::string_view line)
+void write_line_crlf(text_sink& sink, std::string_view line)
 {
     if (line.size() >= max_room)
-        write_text(sink, line);
+        write_lines_crlf(sink, line);
     else
-        end_text(sink, put_piece(make_room(sink, line.size() + 1), line));
+        end_text(sink, copy_line_crlf(make_room(sink, line.size() + 1), line));
 }
 
 bool close_sink(text_sink& sink)

@@ -30,10 +30,13 @@ extern text_sink standard_error;
 void attach_sink(text_sink& sink, int fd, bool buffered);
 void capture_sink(text_sink& sink, std::string* into, bool buffered);
 
-// The line-end converter every writer uses: copies a piece whose only line
-// feed, if any, is its last character (a line as the reader delivers it, or
-// a piece of one) to `into`, that line feed as CR LF.  Returns the end.
-inline char* put_piece(char* into, std::string_view piece)
+// The line-end converter every writer uses.  The names of the writers say
+// what they do with line feeds: `_line_crlf` takes a piece whose only line
+// feed, if any, is its last byte (a line as the reader delivers it, or a
+// piece of one) and writes that line feed as CR LF; `_lines_crlf` takes any
+// text and writes each of its line feeds as CR LF.
+// Copies such a piece to `into` and returns the end.
+inline char* copy_line_crlf(char* into, std::string_view piece)
 {
     bool ends_line = !piece.empty() && piece.back() == '\n';
     std::size_t body = piece.size() - (ends_line ? 1 : 0);
@@ -54,11 +57,12 @@ inline constexpr std::size_t max_room = sizeof(text_sink::block) / 4;
 char* make_room(text_sink& sink, std::size_t size);
 void end_text(text_sink& sink, char* end);
 
-void write_text(text_sink& sink, std::string_view text);
+// Any text, every line feed in it as CR LF.
+void write_lines_crlf(text_sink& sink, std::string_view text);
 
-// The same for a text whose only line feed, if any, is its last character,
-// as every line the reader delivers: no search for line feeds is needed.
-void write_line(text_sink& sink, std::string_view line);
+// A text whose only line feed, if any, is its last byte, as every line the
+// reader delivers: no search for line feeds is needed.
+void write_line_crlf(text_sink& sink, std::string_view line);
 
 void flush_sink(text_sink& sink);
 

@@ -48,16 +48,16 @@ public:
     {
         for (const block& open : end.open_blocks) {
             bool is_if = open.block_kind == DIR_IF;
-            auto opened = openers_.find(is_if ? open.end_label.value : open.false_label.value);
+            auto opened = openers_.find(is_if ? open.end_label.value : open.branch_label.value);
             if (opened == openers_.end())
                 continue;
             std::string text = quoted(opened->second.keyword) + " is never closed: the file ends with its block open, ";
             if (is_if)
-                text += "so no .ENDIF defines _f" + number_text(open.false_label.value) + " and _e" +
+                text += "so no .ENDIF defines _f" + number_text(open.branch_label.value) + " and _e" +
                         number_text(open.end_label.value);
             else
-                text += "so no loop closer jumps back to _b" + number_text(open.false_label.value) + " or defines _f" +
-                        number_text(open.false_label.value);
+                text += "so no loop closer jumps back to _b" + number_text(open.branch_label.value) + " or defines _f" +
+                        number_text(open.branch_label.value);
             found_.add_at(opened->second.offset, finding_kind::block_mismatch, text, opened->second.varno_line);
         }
     }

@@ -25,9 +25,7 @@ bool same_letters(std::string_view a, std::string_view b)
 // label (".loop:" is an ordinary local label).
 bool continues_name(char c)
 {
-    unsigned char byte = static_cast<unsigned char>(c);
-    return is_letter(byte) || is_digit(byte) || c == '_' || c == '.' || c == '$' || c == '?' || c == '@' ||
-           c == '#' || c == '~' || c == ':' || byte >= 0x80;
+    return is_name_char(c) || c == ':' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 std::string_view why_nothing_follows(line_end ended_by)

@@ -18,13 +18,6 @@
 
 namespace {
 
-bool is_name_char(char c)
-{
-    unsigned char byte = static_cast<unsigned char>(c);
-    return is_letter(byte) || is_digit(byte) || c == '_' || c == '.' || c == '$' || c == '?' || c == '@' ||
-           c == '#' || c == '~';
-}
-
 bool starts_local_name(std::string_view text, std::size_t at)
 {
     if (at + 1 >= text.size() || text[at] != '.' || text[at + 1] == '.')

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "analysis/char_classes.h"
+#include "io/line_reader.h"
 #include "lint/checks.h"
 #include "lint/message_text.h"
 
 namespace {
-
-constexpr char control_z = 26;
 
 bool only_whitespace(std::string_view text)
 {

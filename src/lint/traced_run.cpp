@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr char control_z = 26;
-
 std::size_t reader_offset(const source_text& source)
 {
     return static_cast<std::size_t>(reinterpret_cast<const char*>(source_file.next) - source.bytes().data());

@@ -110,3 +110,30 @@ TEST(MatchKeyword, NeedsTheKeywordThenWhitespace)
     EXPECT_FALSE(match_keyword(".if x", ".IF"));
     EXPECT_FALSE(match_keyword("\f.IF x", ".IF"));
 }
+
+// match_keyword is the plain reading of the rule, byte by byte; classify_line
+// reaches the same answer by its letter groups and wide compares.  Every
+// keyword, cut short, lengthened and followed by each kind of byte, under
+// each kind of indentation, must be recognised by both or by neither, and
+// as the kind its row names.
+TEST(ClassifyLine, AgreesWithThePlainKeywordMatchOnEveryKeyword)
+{
+    const std::string indents[] = {"", " ", "\t", " \t  \t", "\n", "\r"};
+    const std::string followers[] = {"", " ", "\t", "\n", "\r", " <x>,E\n", ";", ":", "X", "F", "0",
+                                     std::string(1, '\0'), "\x1a", "\xc9"};
+    for (const keyword_entry& entry : keyword_table) {
+        std::string_view keyword = entry.keyword;
+        const std::string words[] = {std::string(keyword), std::string(keyword.substr(0, keyword.size() - 1)),
+                                     std::string(keyword) + "IF"};
+        for (const std::string& indent : indents)
+            for (const std::string& word : words)
+                for (const std::string& follower : followers) {
+                    std::string line = indent + word + follower;
+                    directive_kind expected = DIR_NONE;
+                    for (const keyword_entry& other : keyword_table)
+                        if (match_keyword(line, other.keyword))
+                            expected = other.kind;
+                    EXPECT_EQ(classify_line(line), expected) << line;
+                }
+    }
+}

@@ -56,6 +56,6 @@ TEST(SplitLabel, LabelStartCharacters)
     for (int c = 0; c < 256; ++c) {
         bool expected = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '?' ||
                         c == '$' || c == '@';
-        EXPECT_EQ(is_label_char(c), expected ? 1 : 0) << c;
+        EXPECT_EQ(is_label_char(static_cast<unsigned char>(c)), expected) << c;
     }
 }
