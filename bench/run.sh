@@ -16,6 +16,7 @@ set -euo pipefail
 varno_given=${VARNO:+$(realpath "$VARNO")}
 reference=${REFERENCE:+$(realpath "$REFERENCE")}
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 runs=${RUNS:-5}
 tiny_runs=$((runs * 40)) # a run on the short sources takes about a millisecond
@@ -23,7 +24,7 @@ build=build/bench
 inputs=$build/inputs     # generated on every run, never committed
 
 cmake -S bench -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j 8 >/dev/null
+cmake --build "$build" -j "$jobs" >/dev/null
 varno=${varno_given:-$(realpath "$build/varno/src/varno")}
 measure=$PWD/$build/measure
 

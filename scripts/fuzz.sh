@@ -14,6 +14,7 @@
 # so that every later run and the test suite replay it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 seconds=${1:-60}
 shift || true
@@ -22,7 +23,7 @@ logs=build/fuzz
 mkdir -p "$logs"
 build_log=$logs/build.log
 if ! { cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DVARNO_WERROR="${VARNO_WERROR:-OFF}" &&
-       cmake --build build/fuzz -j "${JOBS:-$(nproc)}"; } >"$build_log" 2>&1; then
+       cmake --build build/fuzz -j "$jobs"; } >"$build_log" 2>&1; then
   cat "$build_log"
   echo "the fuzz build failed (log: $build_log)"
   exit 1

@@ -14,6 +14,7 @@
 # build/release/src/varno; VARNO=path uses another executable as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 list_cases() {
   local folder
@@ -31,7 +32,7 @@ built_varno() {
   local log=build/release/golden-build.log
   mkdir -p build/release
   if ! { cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release &&
-         cmake --build build/release --target varno -j 8; } >"$log" 2>&1; then
+         cmake --build build/release --target varno -j "$jobs"; } >"$log" 2>&1; then
     cat "$log" >&2
     exit 1
   fi

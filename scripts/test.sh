@@ -8,6 +8,7 @@
 #   JOBS=4 bash scripts/test.sh                  at most 4 compilers and tests at once (all cores unless set)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 mkdir -p build
 
 # Runs a command with its output in a log; shows the log when it fails.
@@ -37,7 +38,6 @@ run_tests() {
 
 logged build/install-test-deps.log bash scripts/install-test-deps.sh
 
-jobs=${JOBS:-$(nproc)}
 for config in release sanitize; do
   case $config in
     release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;

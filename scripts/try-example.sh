@@ -2,9 +2,10 @@
 # Builds varno and runs it on the shipped example, showing source and result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 cmake -S . -B build/try -DCMAKE_BUILD_TYPE=Release -DVARNO_BUILD_TESTS=OFF >/dev/null
-cmake --build build/try -j "$(nproc)" >/dev/null
+cmake --build build/try -j "$jobs" >/dev/null
 
 work=build/try/example
 mkdir -p "$work"
