@@ -31,6 +31,11 @@ int os_open_source(const std::string& name)
     return fd;
 }
 
+bool os_rewind(int fd)
+{
+    return lseek(fd, 0, SEEK_SET) == 0;
+}
+
 long os_read(int fd, void* into, std::size_t size)
 {
     for (;;) {

@@ -28,6 +28,10 @@ bool os_write_all(int fd, const void* bytes, std::size_t size);
 // disk, and returns at once; a descriptor that is no disk file ignores it.
 void os_start_writeback(int fd);
 
+// Goes back to the first byte of a file, for a second reading; false for a
+// descriptor that cannot go back (a pipe, a terminal).
+bool os_rewind(int fd);
+
 bool os_close(int fd);
 
 [[noreturn]] void os_end_process(int status);

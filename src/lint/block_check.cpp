@@ -1,8 +1,11 @@
 // The blocks as varno's block stack holds them: a branch after the chain's
 // .ELSE that nothing can reach, blocks still open at the end of the file,
-// and varno's own diagnostics at the lines an editor shows.
-#include <map>
+// and varno's own diagnostics at the lines an editor shows.  What it keeps
+// of each block lives as long as the block is open, so it takes no more
+// room than varno's own block stack.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "lint/checks.h"
 #include "lint/message_text.h"
@@ -10,10 +13,11 @@
 
 namespace {
 
-struct opener {
-    std::size_t offset;     // of its keyword in the source
+struct open_block {
+    source_position opened_at; // of its keyword
     std::int64_t varno_line;
     std::string keyword;
+    std::optional<std::int64_t> else_line; // of an if-chain's .ELSE, once it has one
 };
 
 class check final : public line_observer {
@@ -26,60 +30,52 @@ public:
             return;
         directive_layout layout = lay_out(step);
         std::size_t keyword_at = step.label_length + layout.keyword;
-        std::string keyword(step.remainder().substr(layout.keyword, layout.keyword_end - layout.keyword));
-        if (!step.diagnostic.empty()) {
+        std::string_view keyword = step.remainder().substr(layout.keyword, layout.keyword_end - layout.keyword);
+        if (!step.diagnostic.empty())
             found_.add(step, keyword_at, finding_kind::block_mismatch,
-                       "varno reports \"" + step.diagnostic + "\" here and keeps the line as a comment only");
-            return;
-        }
-        switch (step.kind) {
-        case DIR_IF:
-        case DIR_LOOP_OPEN:
-            openers_[step.labels_before + 1] = {source_offset(found_.source(), step, keyword_at), step.varno_line,
-                                                keyword};
-            break;
-        case DIR_ELSE:
-        case DIR_ELSEIF: see_branch(step, keyword_at, keyword); break;
-        default: break;
-        }
+                       "varno reports \"" + std::string(step.diagnostic) + "\" here and keeps the line as a comment only");
+        else if (step.kind == DIR_ELSE || step.kind == DIR_ELSEIF)
+            see_branch(step, keyword_at, keyword);
+        // Only the ends of the stack change in a step: one block pushed, or
+        // the innermost popped.
+        blocks_.resize(static_cast<std::size_t>(step.depth_after));
+        if (step.depth_after > step.depth_before)
+            blocks_.back() = {position_in(step, keyword_at), step.varno_line, std::string(keyword), std::nullopt};
     }
 
     void finish(const run_end& end) override
     {
-        for (const block& open : end.open_blocks) {
-            bool is_if = open.block_kind == DIR_IF;
-            auto opened = openers_.find(is_if ? open.end_label.value : open.branch_label.value);
-            if (opened == openers_.end())
-                continue;
-            std::string text = quoted(opened->second.keyword) + " is never closed: the file ends with its block open, ";
-            if (is_if)
+        for (std::size_t level = 0; level < end.open_blocks.size() && level < blocks_.size(); ++level) {
+            const block& open = end.open_blocks[level];
+            const open_block& opened = blocks_[level];
+            std::string text = quoted(opened.keyword) + " is never closed: the file ends with its block open, ";
+            if (open.block_kind == DIR_IF)
                 text += "so no .ENDIF defines _f" + number_text(open.branch_label.value) + " and _e" +
                         number_text(open.end_label.value);
             else
                 text += "so no loop closer jumps back to _b" + number_text(open.branch_label.value) + " or defines _f" +
                         number_text(open.branch_label.value);
-            found_.add_at(opened->second.offset, finding_kind::block_mismatch, text, opened->second.varno_line);
+            found_.add_at(opened.opened_at, finding_kind::block_mismatch, text, opened.varno_line);
         }
     }
 
 private:
     finding_list& found_;
-    std::map<std::int64_t, opener> openers_;          // by label number
-    std::map<std::int64_t, std::int64_t> else_lines_; // chain (its _e number) -> line of its .ELSE
+    std::vector<open_block> blocks_; // level 1 first, as varno's block stack
 
-    void see_branch(const line_step& step, std::size_t keyword_at, const std::string& keyword)
+    void see_branch(const line_step& step, std::size_t keyword_at, std::string_view keyword)
     {
-        std::int64_t chain = step.top_before.end_label.value;
-        auto first_else = else_lines_.find(chain);
-        if (first_else != else_lines_.end()) {
+        if (blocks_.empty())
+            return;
+        open_block& chain = blocks_.back();
+        if (chain.else_line) {
             found_.add(step, keyword_at, finding_kind::dead_branch,
                        "dead branch: " + quoted(keyword) + " after the chain's .ELSE on line " +
-                           number_text(first_else->second) +
-                           "; no jump leads to the code after it, which never runs");
+                           number_text(*chain.else_line) + "; no jump leads to the code after it, which never runs");
             return;
         }
         if (step.kind == DIR_ELSE)
-            else_lines_[chain] = found_.source().position_of(source_offset(found_.source(), step, keyword_at)).line;
+            chain.else_line = position_in(step, keyword_at).line;
     }
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "io/decimal.h"
-#include "lint/traced_run.h"
 
 std::string_view kind_name(finding_kind kind)
 {
@@ -26,32 +25,30 @@ std::string_view kind_name(finding_kind kind)
 
 void finding_list::add(const line_step& step, std::size_t index, finding_kind kind, std::string text)
 {
-    finding found {source_.position_of(source_offset(source_, step, index)), kind, std::move(text),
-                   step.varno_line};
-    found_.push_back(std::move(found));
+    add_at(position_in(step, index), kind, std::move(text), step.varno_line);
 }
 
-void finding_list::add_at(std::size_t offset, finding_kind kind, std::string text, std::int64_t varno_line)
+void finding_list::add_at(source_position at, finding_kind kind, std::string text, std::int64_t varno_line)
 {
-    found_.push_back({source_.position_of(offset), kind, std::move(text), varno_line});
+    found_.push_back({at, kind, std::move(text), varno_line});
 }
 
 std::vector<finding> finding_list::sorted() const
 {
     std::vector<finding> in_order = found_;
     std::stable_sort(in_order.begin(), in_order.end(), [](const finding& a, const finding& b) {
-        return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
+        return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.byte_column < b.at.byte_column;
     });
     return in_order;
 }
 
-std::string format_finding(std::string_view source_name, const finding& found)
+std::string format_finding(std::string_view source_name, const finding& found, column_rule columns)
 {
     std::string line(source_name);
     line += ':';
     line += decimal_text(found.at.line).view();
     line += ':';
-    line += decimal_text(found.at.column).view();
+    line += decimal_text(columns == column_rule::gnu ? found.at.column : found.at.byte_column).view();
     line += ": warning: ";
     line += found.text;
     if (found.varno_line != 0 && found.varno_line != found.at.line) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lint/line_step.h"
-#include "lint/source_text.h"
+#include "lint/source_position.h"
 
 enum class finding_kind {
     lost_code,           // a blank between the comma and the code
@@ -36,22 +36,23 @@ struct finding {
 
 class finding_list {
 public:
-    explicit finding_list(const source_text& source) : source_(source) {}
-
     // A finding at byte `index` of the line that `step` read.
     void add(const line_step& step, std::size_t index, finding_kind kind, std::string text);
-    // A finding at a byte of the source.
-    void add_at(std::size_t offset, finding_kind kind, std::string text, std::int64_t varno_line = 0);
+    // A finding at a place of the source.
+    void add_at(source_position at, finding_kind kind, std::string text, std::int64_t varno_line = 0);
 
-    const source_text& source() const { return source_; }
     // In the order of the file.
     std::vector<finding> sorted() const;
 
 private:
-    const source_text& source_;
     std::vector<finding> found_;
 };
 
+// How the column of a finding is counted: as the GNU coding standards do
+// (tab stops every 8, one column per character), or one per byte.
+enum class column_rule { gnu, bytes };
+
 // "NAME.A:LINE:COLUMN: warning: text [kind]", with varno's own line number
 // added where it differs from the physical one.
-std::string format_finding(std::string_view source_name, const finding& found);
+std::string format_finding(std::string_view source_name, const finding& found,
+                           column_rule columns = column_rule::gnu);

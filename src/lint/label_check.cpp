@@ -7,11 +7,12 @@
 #include "lint/checks.h"
 #include "lint/message_text.h"
 #include "lint/generated_labels.h"
+#include "lint/own_generated_names.h"
 
 namespace {
 
 struct place {
-    std::size_t offset;
+    source_position at;
     std::int64_t varno_line;
 };
 
@@ -27,20 +28,18 @@ bool is_equ(std::string_view text)
 
 class check final : public line_observer {
 public:
-    explicit check(finding_list& found) : found_(found) {}
+    check(finding_list& found, const std::optional<name_set>& own_names) : found_(found), own_names_(own_names) {}
 
     void see(const line_step& step) override
     {
-        if (step.kind != DIR_NONE) {
-            for (std::string_view name : generated_definitions(step.output))
-                generated_.emplace(std::string(name), found_.source().position_of(step.start).line);
-        }
-        if (step.label_length == 0 || step.continues_line)
+        if (step.kind != DIR_NONE && (!own_names_ || !own_names_->empty()))
+            keep_generated(step);
+        if (step.label_length == 0 || step.continues_line())
             return;
         std::string_view label = step.label();
         std::string_view name = label.substr(0, label.find(':'));
         if (is_generated_label_name(name))
-            own_.emplace(std::string(name), place {step.start, step.varno_line});
+            own_.emplace(std::string(name), place {step.start_column.at(), step.varno_line});
         if (label.ends_with(':') && is_equ(step.remainder()))
             found_.add(step, 0, finding_kind::split_equ,
                        quoted(label) + " is split off onto a line of its own, which leaves EQU "
@@ -54,7 +53,7 @@ public:
             auto generated = generated_.find(name);
             if (generated == generated_.end())
                 continue;
-            found_.add_at(where.offset, finding_kind::generated_label,
+            found_.add_at(where.at, finding_kind::generated_label,
                           "the label " + quoted(name) + " is also defined by varno, for the directive on line " +
                               number_text(generated->second) +
                               "; the assembler rejects the second definition; choose a name of another form",
@@ -64,13 +63,22 @@ public:
 
 private:
     finding_list& found_;
+    const std::optional<name_set>& own_names_;
     std::map<std::string, std::int64_t> generated_; // name -> line of the directive that defines it
     std::multimap<std::string, place> own_;
+
+    // Only the names the source also has, when they are known.
+    void keep_generated(const line_step& step)
+    {
+        for (std::string_view name : generated_definitions(step.output))
+            if (!own_names_ || own_names_->count(name))
+                generated_.emplace(std::string(name), step.start_column.at().line);
+    }
 };
 
 } // namespace
 
-std::unique_ptr<line_observer> label_check(finding_list& found)
+std::unique_ptr<line_observer> label_check(finding_list& found, const std::optional<name_set>& own_names)
 {
-    return std::make_unique<check>(found);
+    return std::make_unique<check>(found, own_names);
 }

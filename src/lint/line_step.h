@@ -1,7 +1,9 @@
 // What one step of varno's line loop did with one line of the source, as
 // the checks see it: the line as the reader delivered it, what label
 // splitting took off, how the rest was classified, what reached NAME.ASM,
-// any diagnostic, and the open blocks before the step.
+// any diagnostic, and the open blocks before and after the step.  The texts
+// are views that hold only while the step is being seen; a check that
+// needs one later keeps a kept_step.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 
 #include "analysis/directive_kind.h"
 #include "expand/block_stack.h"
+#include "lint/source_position.h"
 
 // Why the reader ended the line.
 enum class line_end { line_feed, control_z, length_limit, end_of_input };
@@ -18,22 +21,48 @@ enum class line_end { line_feed, control_z, length_limit, end_of_input };
 struct line_step {
     std::size_t start = 0;          // source offset of the first byte the read took
     std::size_t end = 0;            // source offset just past the last one
+    std::string_view taken;         // the source's bytes from start to end, as they stand in the file
+    column_count start_column;      // where `start` stands
+    int byte_before = -1;           // the source byte before `start`, -1 at the first byte
     line_end ended_by = line_end::line_feed;
     std::int64_t varno_line = 0;    // the number varno gives the line in its diagnostics
-    std::string read;               // the line as delivered into line_buffer
+    std::string_view read;          // the line as delivered into line_buffer
     std::size_t label_length = 0;   // bytes split_label took off the front
     directive_kind kind = DIR_NONE; // of the remainder, as expand_line classified it
-    std::string indent, condition, code; // its pieces, for a directive
-    std::string output;             // the bytes written to NAME.ASM for it
-    std::string diagnostic;         // varno's message for it, or empty
+    std::string_view indent, condition, code; // its pieces, for a directive
+    std::string_view output;        // the bytes written to NAME.ASM for it
+    std::string_view diagnostic;    // varno's message for it, or empty
     std::int64_t depth_before = 0;
+    std::int64_t depth_after = 0;
     block top_before {};            // the innermost open block before, when depth_before > 0
     std::int64_t labels_before = 0; // label_counter before the step
 
     // The line does not begin a physical line: it is a later piece of a
     // long line, or what follows a Control-Z inside one.
-    bool continues_line = false;
+    bool continues_line() const { return byte_before >= 0 && byte_before != '\n'; }
 
-    std::string_view remainder() const { return std::string_view(read).substr(label_length); }
-    std::string_view label() const { return std::string_view(read).substr(0, label_length); }
+    std::string_view remainder() const { return read.substr(label_length); }
+    std::string_view label() const { return read.substr(0, label_length); }
+};
+
+// Where byte `index` of the line the step read stands in the source: the
+// carriage returns and the Control-Z the reader dropped are counted back in.
+source_position position_in(const line_step& step, std::size_t index);
+
+// A step with texts of its own, for a check that looks at it after the run
+// has moved on.  Its output and diagnostic are not kept.
+class kept_step {
+public:
+    kept_step() = default;
+    explicit kept_step(const line_step& step) { keep(step); }
+    // The views point into the texts, so a copy would point into the original's.
+    kept_step(const kept_step&) = delete;
+    kept_step& operator=(const kept_step&) = delete;
+
+    void keep(const line_step& step);
+    const line_step& step() const { return step_; }
+
+private:
+    std::string taken_, read_, indent_, condition_, code_;
+    line_step step_;
 };

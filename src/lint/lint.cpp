@@ -1,30 +1,46 @@
 #include "lint/lint.h"
 
 #include "lint/checks.h"
+#include "lint/own_generated_names.h"
 #include "lint/traced_run.h"
 
-std::vector<finding> lint_findings(const source_text& source)
+std::vector<finding> lint_findings(source_input& input)
 {
-    finding_list found(source);
-    std::vector<std::unique_ptr<line_observer>> checks = all_checks(found);
+    finding_list found;
+    std::optional<name_set> own_names = own_generated_names(input);
+    std::vector<std::unique_ptr<line_observer>> checks = all_checks(found, own_names);
     std::vector<line_observer*> observers;
     for (const auto& check : checks)
         observers.push_back(check.get());
-    trace_run(source, observers);
+    trace_run(input, observers);
     return found.sorted();
 }
 
-std::string lint_report(const source_text& source, std::string_view source_name)
+std::vector<finding> lint_findings(std::string_view bytes)
+{
+    source_input input(bytes);
+    return lint_findings(input);
+}
+
+std::string lint_report(source_input& input, std::string_view source_name, column_rule columns)
 {
     std::string report;
-    for (const finding& found : lint_findings(source))
-        report += format_finding(source_name, found);
+    for (const finding& found : lint_findings(input))
+        report += format_finding(source_name, found, columns);
     return report;
 }
 
-line_map map_lines(const source_text& source)
+line_map map_lines(source_input& input, std::set<std::int64_t> wanted)
 {
-    line_map map(source);
-    trace_run(source, {&map});
+    line_map map(std::move(wanted));
+    trace_run(input, {&map});
+    return map;
+}
+
+line_map map_lines(std::string_view bytes)
+{
+    source_input input(bytes);
+    line_map map;
+    trace_run(input, {&map});
     return map;
 }

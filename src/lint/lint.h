@@ -1,19 +1,25 @@
-// varnolint's two jobs on a source held in memory: the findings, and the
-// map from NAME.ASM's lines back to the source's.
+// varnolint's two jobs on a source: the findings, and the map from
+// NAME.ASM's lines back to the source's.  Both read the source as they go.
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lint/finding.h"
 #include "lint/line_map.h"
-#include "lint/source_text.h"
+#include "lint/source_input.h"
 
 // In the order of the file.
-std::vector<finding> lint_findings(const source_text& source);
+std::vector<finding> lint_findings(source_input& input);
+std::vector<finding> lint_findings(std::string_view bytes);
 
 // One line per finding, as format_finding writes it.
-std::string lint_report(const source_text& source, std::string_view source_name);
+std::string lint_report(source_input& input, std::string_view source_name, column_rule columns = column_rule::gnu);
 
-line_map map_lines(const source_text& source);
+// Keeps only the output lines `wanted`.
+line_map map_lines(source_input& input, std::set<std::int64_t> wanted);
+// Keeps every output line.
+line_map map_lines(std::string_view bytes);

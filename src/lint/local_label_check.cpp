@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "analysis/char_classes.h"
 #include "lint/checks.h"
@@ -34,78 +35,85 @@ bool is_data_word(std::string_view word)
     return false;
 }
 
+struct scope {
+    std::string name;
+    std::int64_t directive_line = 0; // for a label varno generates: the line of its directive
+};
+
 struct scopes {
-    std::string assembler; // the last plain label, generated ones included
+    scope assembler; // the last plain label, generated ones included
     std::string source;    // the last plain label of the source's own
 };
 
-struct local_name {
+struct local_use {
     std::string name;
     scopes scope;
-    line_step origin; // the source line that wrote it (its output left out)
+    source_position at;
+    std::int64_t varno_line;
 };
 
+struct local_definition {
+    scope assembler;
+    std::int64_t line;
+};
+
+// The assembler resolves a local name within the stretch between two plain
+// labels, so a stretch's uses are settled when it ends; a use it leaves
+// open waits for the end of the source's own scope, which may still define
+// the name the source means.  So no more is kept than one scope's names.
 class check final : public line_observer {
 public:
     explicit check(finding_list& found) : found_(found) {}
 
     void see(const line_step& step) override
     {
-        for (char c : step.output) {
-            if (!has_pending_) {
-                remember_origin(step);
-                has_pending_ = true;
+        std::string_view output = step.output;
+        while (!output.empty()) {
+            if (!origin_)
+                origin_ = &step;
+            std::size_t line_feed = output.find('\n');
+            if (line_feed == std::string_view::npos) {
+                pending_ += output;
+                break;
             }
-            if (c == '\n') {
-                if (!pending_.empty() && pending_.back() == '\r')
-                    pending_.pop_back();
-                read_output_line(pending_, pending_origin_);
-                pending_.clear();
-                has_pending_ = false;
-            } else {
-                pending_ += c;
-            }
+            pending_ += output.substr(0, line_feed);
+            output.remove_prefix(line_feed + 1);
+            end_output_line();
+        }
+        // An output line that goes on in a later step keeps the step that
+        // began it.
+        if (origin_ == &step) {
+            kept_origin_.keep(step);
+            origin_ = &kept_origin_.step();
         }
     }
 
     void finish(const run_end&) override
     {
-        if (has_pending_)
-            read_output_line(pending_, pending_origin_);
-        std::set<std::string> assembled;
-        std::map<std::string, const local_name*> meant;
-        for (const local_name& definition : definitions_) {
-            assembled.insert(definition.scope.assembler + definition.name);
-            meant.emplace(definition.scope.source + definition.name, &definition);
-        }
-        for (const local_name& use : uses_) {
-            if (assembled.count(use.scope.assembler + use.name))
-                continue;
-            auto definition = meant.find(use.scope.source + use.name);
-            if (definition != meant.end())
-                report(use, *definition->second);
-        }
+        if (origin_)
+            end_output_line();
+        end_stretch();
+        end_source_scope();
     }
 
 private:
     finding_list& found_;
     std::string pending_;
-    line_step pending_origin_;
-    bool has_pending_ = false;
+    const line_step* origin_ = nullptr; // the step that began the pending output line
+    kept_step kept_origin_;
     scopes scope_;
-    std::map<std::string, std::int64_t> generated_at_; // generated label -> line of its directive
-    std::vector<local_name> definitions_;
-    std::vector<local_name> uses_;
+    std::set<std::string, std::less<>> stretch_definitions_;
+    std::vector<local_use> stretch_uses_;
+    std::map<std::string, local_definition, std::less<>> source_definitions_;
+    std::vector<local_use> unresolved_;
 
-    // What a finding needs of the step: everything but its output.
-    void remember_origin(const line_step& step)
+    void end_output_line()
     {
-        pending_origin_.start = step.start;
-        pending_origin_.end = step.end;
-        pending_origin_.varno_line = step.varno_line;
-        pending_origin_.read = step.read;
-        pending_origin_.label_length = step.label_length;
-        pending_origin_.kind = step.kind;
+        if (!pending_.empty() && pending_.back() == '\r')
+            pending_.pop_back();
+        read_output_line(pending_, *origin_);
+        pending_.clear();
+        origin_ = nullptr;
     }
 
     void read_output_line(std::string_view line, const line_step& origin)
@@ -121,7 +129,7 @@ private:
         std::string_view word = code.substr(start, end - start);
         std::size_t uses_from = 0;
         if (starts_local_name(code, start)) {
-            definitions_.push_back({std::string(word), scope_, origin});
+            define(word, origin);
             uses_from = end;
         } else if (!word.empty() && !is_digit(static_cast<unsigned char>(word[0])) && defines_plain_label(code, start, end)) {
             start_scope(word, origin);
@@ -145,13 +153,42 @@ private:
         return is_data_word(code.substr(next, next_end - next));
     }
 
+    void define(std::string_view name, const line_step& origin)
+    {
+        stretch_definitions_.emplace(name);
+        source_definitions_.emplace(std::string(name), local_definition {scope_.assembler, origin.start_column.at().line});
+    }
+
     void start_scope(std::string_view label, const line_step& origin)
     {
-        scope_.assembler.assign(label);
-        if (origin.kind != DIR_NONE && is_generated_label_name(label))
-            generated_at_[std::string(label)] = found_.source().position_of(origin.start).line;
-        else
-            scope_.source.assign(label);
+        end_stretch();
+        if (origin.kind != DIR_NONE && is_generated_label_name(label)) {
+            scope_.assembler = {std::string(label), origin.start_column.at().line};
+            return;
+        }
+        end_source_scope();
+        scope_.assembler = {std::string(label), 0};
+        scope_.source.assign(label);
+    }
+
+    void end_stretch()
+    {
+        for (local_use& use : stretch_uses_)
+            if (!stretch_definitions_.count(use.name))
+                unresolved_.push_back(std::move(use));
+        stretch_uses_.clear();
+        stretch_definitions_.clear();
+    }
+
+    void end_source_scope()
+    {
+        for (const local_use& use : unresolved_) {
+            auto definition = source_definitions_.find(use.name);
+            if (definition != source_definitions_.end())
+                report(use, definition->second);
+        }
+        unresolved_.clear();
+        source_definitions_.clear();
     }
 
     void find_uses(std::string_view code, std::size_t from, const line_step& origin)
@@ -171,9 +208,16 @@ private:
             std::size_t end = at + 1;
             while (end < code.size() && is_name_char(code[end]))
                 ++end;
-            uses_.push_back({std::string(code.substr(at, end - at)), scope_, origin});
+            add_use(code.substr(at, end - at), origin);
             at = end - 1;
         }
+    }
+
+    void add_use(std::string_view name, const line_step& origin)
+    {
+        std::size_t index = origin.read.find(name, origin.label_length);
+        stretch_uses_.push_back({std::string(name), scope_, position_in(origin, index == std::string_view::npos ? 0 : index),
+                                 origin.varno_line});
     }
 
     static std::string qualified(const std::string& scope, const std::string& name)
@@ -181,29 +225,26 @@ private:
         return quoted(scope + name);
     }
 
-    std::string generated_label_text(const std::string& label) const
+    static std::string generated_label_text(const scope& label)
     {
-        auto at = generated_at_.find(label);
-        std::string line = at == generated_at_.end() ? "" : " for the directive on line " + number_text(at->second);
-        return "varno's label " + quoted(label) + line;
+        std::string line = label.directive_line == 0 ? "" : " for the directive on line " + number_text(label.directive_line);
+        return "varno's label " + quoted(label.name) + line;
     }
 
-    void report(const local_name& use, const local_name& definition)
+    void report(const local_use& use, const local_definition& definition)
     {
-        std::int64_t defined_on = found_.source().position_of(definition.origin.start).line;
         std::string text;
-        if (use.scope.assembler != use.scope.source)
+        if (use.scope.assembler.name != use.scope.source)
             text = quoted(use.name) + " here belongs to " + generated_label_text(use.scope.assembler) +
-                   ", so the assembler reads " + qualified(use.scope.assembler, use.name) +
-                   ", which is not defined; the " + quoted(use.name) + " meant is on line " + number_text(defined_on);
+                   ", so the assembler reads " + qualified(use.scope.assembler.name, use.name) +
+                   ", which is not defined; the " + quoted(use.name) + " meant is on line " + number_text(definition.line);
         else
-            text = quoted(use.name) + " names " + qualified(use.scope.assembler, use.name) + ", but the " +
-                   quoted(use.name) + " on line " + number_text(defined_on) + " comes after " +
-                   generated_label_text(definition.scope.assembler) + " and is " +
-                   qualified(definition.scope.assembler, definition.name);
+            text = quoted(use.name) + " names " + qualified(use.scope.assembler.name, use.name) + ", but the " +
+                   quoted(use.name) + " on line " + number_text(definition.line) + " comes after " +
+                   generated_label_text(definition.assembler) + " and is " +
+                   qualified(definition.assembler.name, use.name);
         text += "; a jump across a directive needs a plain label";
-        std::size_t index = use.origin.read.find(use.name, use.origin.label_length);
-        found_.add(use.origin, index == std::string::npos ? 0 : index, finding_kind::local_label_scope, text);
+        found_.add_at(use.at, finding_kind::local_label_scope, text, use.varno_line);
     }
 };
 

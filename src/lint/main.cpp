@@ -2,6 +2,7 @@
 // writes differs from what the source plainly says, or cannot assemble.
 // varnolint --map NAME: passes an assembler's messages about NAME.ASM
 // through, with each line reference turned into one to NAME.A.
+// The source is read as the run goes, never held whole.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,14 @@ constexpr int found_nothing = 0;
 constexpr int found_something = 1;
 constexpr int cannot_run = 2;
 
-constexpr std::string_view usage = "usage: varnolint NAME\n"
-                                   "       varnolint --map NAME < assembler-messages\n"
-                                   "checks NAME.A for the traps of varno's directives; with --map, turns the\n"
-                                   "assembler's references to lines of NAME.ASM into lines of NAME.A\n";
+constexpr std::string_view usage =
+    "usage: varnolint NAME\n"
+    "       varnolint --map NAME < assembler-messages\n"
+    "       varnolint --version\n"
+    "checks NAME.A for the traps of varno's directives; with --map, turns the\n"
+    "assembler's references to lines of NAME.ASM into lines of NAME.A\n"
+    "  --byte-columns  count the columns of findings in bytes, not as the GNU\n"
+    "                  rule does (tab stops every 8, one column per character)\n";
 
 void write_out(int fd, std::string_view text)
 {
@@ -34,63 +39,90 @@ void write_out(int fd, std::string_view text)
     os_end_process(cannot_run);
 }
 
-// The whole file, or nothing when it cannot be opened or read.
-bool read_whole(const std::string& name, std::string& bytes)
+struct options {
+    bool map = false;
+    column_rule columns = column_rule::gnu;
+    std::size_t first_word = 0; // of the arguments, where the base name begins
+};
+
+// Options come before the name; "--" ends them.
+options read_options(const std::vector<std::string>& arguments)
 {
-    int fd = os_open_source(name);
-    if (fd < 0)
-        return false;
-    char block[1 << 16];
-    for (;;) {
-        long got = os_read(fd, block, sizeof block);
-        if (got < 0) {
-            os_close(fd);
-            return false;
+    options chosen;
+    std::size_t& at = chosen.first_word;
+    for (; at < arguments.size() && arguments[at].starts_with("-"); ++at) {
+        const std::string& option = arguments[at];
+        if (option == "--help" || option == "-h") {
+            write_out(1, usage);
+            os_end_process(found_nothing);
         }
-        if (got == 0)
+        if (option == "--version") {
+            write_out(1, "varnolint " VARNO_VERSION "\n");
+            os_end_process(found_nothing);
+        }
+        if (option == "--") {
+            ++at;
             break;
-        bytes.append(block, static_cast<std::size_t>(got));
+        }
+        if (option == "--map")
+            chosen.map = true;
+        else if (option == "--byte-columns")
+            chosen.columns = column_rule::bytes;
+        else
+            fail("unknown option " + option + "\n" + std::string(usage));
     }
-    os_close(fd);
-    return true;
+    return chosen;
 }
 
-source_text read_source()
+int check(int fd, column_rule columns)
 {
-    std::string bytes;
-    if (!read_whole(source_name, bytes))
-        fail("Can't open " + source_name);
-    return source_text(std::move(bytes));
-}
-
-int check(const source_text& source)
-{
-    std::string report = lint_report(source, source_name);
+    source_input input(fd);
+    std::string report = lint_report(input, source_name, columns);
+    if (input.failed())
+        fail("Can't read " + source_name);
     write_out(1, report);
     return report.empty() ? found_nothing : found_something;
 }
 
-int map_messages(const source_text& source)
+std::string read_messages()
 {
-    line_map map = map_lines(source);
-    std::string pending;
+    std::string messages;
     char block[1 << 16];
-    auto pass_on = [&](std::string_view line) {
-        write_out(1, map_message_line(line, output_name, source_name, map));
-    };
-    for (;;) {
-        long got = os_read(0, block, sizeof block);
-        if (got <= 0)
-            break;
-        pending.append(block, static_cast<std::size_t>(got));
-        std::size_t start = 0;
-        for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', start)) {
-            pass_on(std::string_view(pending).substr(start, end + 1 - start));
-            start = end + 1;
-        }
-        pending.erase(0, start);
+    for (long got; (got = os_read(0, block, sizeof block)) > 0;)
+        messages.append(block, static_cast<std::size_t>(got));
+    return messages;
+}
+
+// Every line goes out, mapped where the map holds its reference.
+void pass_on(std::string_view messages, const line_map* map)
+{
+    std::string out;
+    while (!messages.empty()) {
+        std::size_t end = messages.find('\n');
+        std::size_t length = end == std::string_view::npos ? messages.size() : end + 1;
+        std::string_view line = messages.substr(0, length);
+        out += map ? map_message_line(line, output_name, source_name, *map) : std::string(line);
+        messages.remove_prefix(length);
     }
-    pass_on(pending);
+    write_out(1, out);
+}
+
+// The messages are read first: the map then keeps only the lines they
+// name.  Without the source they still go out, unmapped.
+int map_messages(int fd)
+{
+    std::string messages = read_messages();
+    if (fd < 0) {
+        pass_on(messages, nullptr);
+        fail("Can't open " + source_name + ", so the messages are passed on unmapped");
+    }
+    source_input input(fd);
+    line_map map = map_lines(input, referenced_lines(messages, output_name));
+    if (input.failed()) {
+        pass_on(messages, nullptr);
+        fail("Can't read " + source_name + ", so the messages are passed on unmapped");
+    }
+    pass_on(messages, &map);
     return found_nothing;
 }
 
@@ -100,25 +132,10 @@ int main(int argc, char** argv)
 {
     os_secure_standard_streams();
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    bool map = false;
-    std::size_t first = 0;
-    if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        write_out(1, usage);
-        os_end_process(found_nothing);
-    }
-    if (!arguments.empty() && arguments[0] == "--map") {
-        map = true;
-        first = 1;
-    }
-    if (first < arguments.size() && arguments[first] == "--")
-        ++first;
-    else if (first < arguments.size() && arguments[first].starts_with("--")) {
-        write_out(2, "varnolint: unknown option " + arguments[first] + "\n" + std::string(usage));
-        os_end_process(cannot_run);
-    }
+    options chosen = read_options(arguments);
     // The base name as varno takes it: the first word of what follows.
     std::vector<char*> rest {argv[0]};
-    for (std::size_t i = first; i < arguments.size(); ++i)
+    for (std::size_t i = chosen.first_word; i < arguments.size(); ++i)
         rest.push_back(argv[i + 1]);
     std::string command_text = command_line_text(static_cast<int>(rest.size()), rest.data());
     std::string_view base_name = first_word(command_text);
@@ -127,6 +144,10 @@ int main(int argc, char** argv)
         os_end_process(cannot_run);
     }
     form_file_names(base_name);
-    source_text source = read_source();
-    os_end_process(map ? map_messages(source) : check(source));
+    int fd = os_open_source(source_name);
+    if (chosen.map)
+        os_end_process(map_messages(fd));
+    if (fd < 0)
+        fail("Can't open " + source_name);
+    os_end_process(check(fd, chosen.columns));
 }

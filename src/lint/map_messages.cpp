@@ -7,14 +7,15 @@
 
 namespace {
 
-// The name stands by itself: at the start, or after a path separator, a
-// blank or an opening bracket or quote, so "MYPROG.ASM" is no "PROG.ASM".
+// The name stands by itself: at the start of a line, or after a path
+// separator, a blank or an opening bracket or quote, so "MYPROG.ASM" is no
+// "PROG.ASM".
 bool begins_name(std::string_view line, std::size_t at)
 {
     if (at == 0)
         return true;
     char before = line[at - 1];
-    return before == '/' || before == '\\' || before == ' ' || before == '\t' || before == '(' || before == '"' ||
+    return before == '\n' || before == '/' || before == '\\' || before == ' ' || before == '\t' || before == '(' || before == '"' ||
            before == '\'' || before == '`';
 }
 
@@ -53,6 +54,24 @@ std::int64_t number_in(std::string_view digits)
     return number;
 }
 
+// Hands every reference to NAME.ASM in `text`, with where its name stands,
+// to `on_reference`, which answers whether it used it; the search goes on
+// past a reference used, and past the name of one not used.
+template <typename visitor>
+void for_each_reference(std::string_view text, std::string_view output_name, visitor on_reference)
+{
+    for (std::size_t at = text.find(output_name); at != std::string_view::npos; at = text.find(output_name, at + 1)) {
+        if (!begins_name(text, at))
+            continue;
+        line_reference reference = reference_after(text, at + output_name.size());
+        if (!reference.found)
+            continue;
+        std::int64_t number = number_in(text.substr(reference.number_at, reference.number_end - reference.number_at));
+        if (on_reference(at, reference, number))
+            at = reference.number_end - 1;
+    }
+}
+
 } // namespace
 
 std::string map_message_line(std::string_view line, std::string_view output_name, std::string_view source_name,
@@ -60,23 +79,27 @@ std::string map_message_line(std::string_view line, std::string_view output_name
 {
     std::string mapped;
     std::size_t copied = 0;
-    for (std::size_t at = line.find(output_name); at != std::string_view::npos; at = line.find(output_name, at + 1)) {
-        if (!begins_name(line, at))
-            continue;
-        line_reference reference = reference_after(line, at + output_name.size());
-        if (!reference.found)
-            continue;
-        auto source_line = map.source_line(number_in(line.substr(reference.number_at,
-                                                                 reference.number_end - reference.number_at)));
+    for_each_reference(line, output_name, [&](std::size_t at, const line_reference& reference, std::int64_t number) {
+        auto source_line = map.source_line(number);
         if (!source_line)
-            continue;
+            return false;
         mapped.append(line.substr(copied, at - copied));
         mapped.append(source_name);
         mapped.append(line.substr(at + output_name.size(), reference.number_at - at - output_name.size()));
         mapped.append(decimal_text(*source_line).view());
         copied = reference.number_end;
-        at = reference.number_end - 1;
-    }
+        return true;
+    });
     mapped.append(line.substr(copied));
     return mapped;
+}
+
+std::set<std::int64_t> referenced_lines(std::string_view messages, std::string_view output_name)
+{
+    std::set<std::int64_t> lines;
+    for_each_reference(messages, output_name, [&](std::size_t, const line_reference&, std::int64_t number) {
+        lines.insert(number);
+        return true;
+    });
+    return lines;
 }

@@ -20,12 +20,13 @@ bool only_whitespace(std::string_view text)
     return true;
 }
 
-// Padding that DOS editors put after the end mark: more Control-Z's, line
-// ends, blanks, NUL bytes.
-bool is_padding(char c)
-{
-    return c == control_z || c == '\0' || is_whitespace(static_cast<unsigned char>(c));
-}
+// A directive line that the reader ended before its line end, as the
+// finding about it will need it once the next piece is seen.
+struct cut_directive {
+    source_position keyword_at;
+    std::int64_t varno_line;
+    std::string why;
+};
 
 class check final : public line_observer {
 public:
@@ -34,40 +35,32 @@ public:
     void see(const line_step& step) override
     {
         if (cut_directive_) {
-            if (step.continues_line && step.kind == DIR_NONE && !step.label().ends_with(':') &&
+            if (step.continues_line() && step.kind == DIR_NONE && !step.label().ends_with(':') &&
                 !only_whitespace(step.read))
-                found_.add(*cut_directive_, cut_directive_->label_length + cut_directive_->indent.size(),
-                           finding_kind::long_line_piece, why_cut(*cut_directive_));
+                found_.add_at(cut_directive_->keyword_at, finding_kind::long_line_piece, cut_directive_->why,
+                              cut_directive_->varno_line);
             cut_directive_.reset();
         }
-        if (step.continues_line)
+        if (step.continues_line())
             see_piece(step);
         bool cut = step.ended_by == line_end::length_limit || step.ended_by == line_end::control_z;
-        if (step.kind != DIR_NONE && cut) {
-            cut_directive_ = step;
-            cut_directive_->output.clear();
-        }
+        if (step.kind != DIR_NONE && cut)
+            cut_directive_ = {position_in(step, step.label_length + step.indent.size()), step.varno_line,
+                              why_cut(step)};
     }
 
     void finish(const run_end& end) override
     {
-        if (!end.stopped_at_control_z)
+        if (!end.stopped_at_control_z || end.last_line_left_out == 0)
             return;
-        std::string_view bytes = found_.source().bytes();
-        std::size_t last = bytes.size();
-        while (last > end.stop_offset && is_padding(bytes[last - 1]))
-            --last;
-        if (last <= end.stop_offset)
-            return;
-        std::int64_t last_line = found_.source().position_of(last - 1).line;
-        found_.add_at(end.stop_offset, finding_kind::early_end,
+        found_.add_at(end.stop, finding_kind::early_end,
                       "a Control-Z where varno begins a line ends its input: everything after it, to line " +
-                          number_text(last_line) + ", is left out of the output");
+                          number_text(end.last_line_left_out) + ", is left out of the output");
     }
 
 private:
     finding_list& found_;
-    std::optional<line_step> cut_directive_;
+    std::optional<cut_directive> cut_directive_;
 
     // A directive line that the reader ended before its line end: the echo
     // gets a line end of its own, so the rest of the line is left standing
@@ -83,7 +76,7 @@ private:
 
     std::string why_a_line(const line_step& step) const
     {
-        if (step.start > 0 && found_.source().bytes()[step.start - 1] == control_z)
+        if (step.byte_before == control_z)
             return "a Control-Z before this column ends varno's line there, and what follows is read as a line of "
                    "its own";
         return "this line is over 254 characters: varno reads it in pieces, and the piece from here on is "

@@ -2,91 +2,107 @@
 
 #include <string>
 
+#include "analysis/char_classes.h"
 #include "analysis/classify_line.h"
 #include "io/diagnostics.h"
 #include "io/line_reader.h"
 #include "io/text_sink.h"
 #include "driver/line_loop.h"
 #include "driver/run_state.h"
+#include "lint/source_window.h"
 
 namespace {
 
-std::size_t reader_offset(const source_text& source)
-{
-    return static_cast<std::size_t>(reinterpret_cast<const char*>(source_file.next) - source.bytes().data());
-}
 
-line_end how_it_ended(const source_text& source, const line_step& step)
+line_end how_it_ended(const line_step& step, bool input_ended)
 {
     if (step.read.ends_with('\n'))
         return line_end::line_feed;
-    if (step.end > step.start && source.bytes()[step.end - 1] == control_z)
+    if (!step.taken.empty() && step.taken.back() == control_z)
         return line_end::control_z;
-    if (step.end == source.size())
+    if (input_ended)
         return line_end::end_of_input;
     return line_end::length_limit;
 }
 
 // varno's report is "\r%d: %s" and a line end; the message is the rest.
-std::string message_of(const std::string& errors)
+std::string_view message_of(std::string_view errors)
 {
     std::size_t colon = errors.find(": ");
-    if (colon == std::string::npos)
+    if (colon == std::string_view::npos)
         return errors;
-    std::string message = errors.substr(colon + 2);
+    std::string_view message = errors.substr(colon + 2);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-        message.pop_back();
+        message.remove_suffix(1);
     return message;
 }
 
+// Padding that DOS editors put after the end mark: more Control-Z's, line
+// ends, blanks, NUL bytes.
+bool is_padding(char c)
+{
+    return c == control_z || c == '\0' || is_whitespace(static_cast<unsigned char>(c));
+}
+
 // After a read that delivered nothing: the Control-Z that ended the input,
-// if one did, past any carriage returns the read took before it.
-void note_stop(const source_text& source, std::size_t read_start, run_end& end)
+// if one did, past any carriage returns the read took before it; and then
+// the rest of the source, read to its end for the last line it holds.
+void note_stop(source_window& window, std::size_t read_start, column_count count, run_end& end)
 {
     std::size_t at = read_start;
-    while (at < source.size() && source.bytes()[at] == '\r')
-        ++at;
-    end.stop_offset = at < source.size() ? at : source.size();
-    end.stopped_at_control_z = at < source.size() && source.bytes()[at] == control_z;
+    window.make_ready(at);
+    std::string_view rest = window.from(at);
+    std::size_t returns = rest.find_first_not_of('\r');
+    if (returns == std::string_view::npos || rest[returns] != control_z)
+        return;
+    count.pass(rest.substr(0, returns));
+    end.stopped_at_control_z = true;
+    end.stop = count.at();
+    at += returns + 1;
+    count.pass(control_z);
+    for (;;) {
+        window.make_ready(at);
+        rest = window.from(at);
+        if (rest.empty())
+            return;
+        for (char c : rest) {
+            if (!is_padding(c))
+                end.last_line_left_out = count.at().line;
+            count.pass(static_cast<unsigned char>(c));
+        }
+        at += rest.size();
+    }
 }
 
 } // namespace
 
-std::size_t source_offset(const source_text& source, const line_step& step, std::size_t index)
-{
-    std::size_t stored = 0;
-    for (std::size_t at = step.start; at < step.end; ++at) {
-        char c = source.bytes()[at];
-        if (c == '\r' || c == control_z)
-            continue;
-        if (stored == index)
-            return at;
-        ++stored;
-    }
-    return step.end;
-}
-
-void trace_run(const source_text& source, const std::vector<line_observer*>& observers)
+void trace_run(source_input& input, const std::vector<line_observer*>& observers)
 {
     std::string output;
     std::string errors;
     reset_run_state();
-    attach_source_bytes(source.bytes());
     capture_sink(output_file, &output, false);
     capture_sink(standard_error, &errors, false);
 
+    source_window window(input);
+    column_count count;
+    std::size_t offset = 0;
     run_end end;
     for (;;) {
+        if (window.make_ready(offset))
+            attach_source_bytes(window.from(offset));
         line_step step;
-        step.start = reader_offset(source);
+        step.start = offset;
+        step.start_column = count;
+        step.byte_before = window.byte_before(offset);
         if (!read_line()) {
-            note_stop(source, step.start, end);
+            note_stop(window, offset, count, end);
             break;
         }
-        step.end = reader_offset(source);
-        step.read.assign(current_line());
-        step.ended_by = how_it_ended(source, step);
-        step.continues_line = step.start > 0 && source.bytes()[step.start - 1] != '\n';
+        offset = step.end = window.offset_of(source_file.next);
+        step.taken = window.from(step.start).substr(0, step.end - step.start);
+        step.read = current_line();
+        step.ended_by = how_it_ended(step, window.input_ended() && window.from(step.end).empty());
         step.depth_before = block_depth;
         if (block_depth > 0)
             step.top_before = top_block();
@@ -98,20 +114,25 @@ void trace_run(const source_text& source, const std::vector<line_observer*>& obs
         process_line();
 
         step.varno_line = line_number;
+        step.depth_after = block_depth;
         step.label_length = step.read.size() - line_length;
         // expand_line classified this remainder; asking again gives the same
         // kind and the same pieces.
         step.kind = classify_line(current_line());
         if (step.kind != DIR_NONE) {
-            step.indent.assign(indent_text.view());
-            step.condition.assign(condition_text.view());
-            step.code.assign(condition_code.view());
+            step.indent = indent_text.view();
+            step.condition = condition_text.view();
+            step.code = condition_code.view();
         }
-        step.output.swap(output);
+        step.output = output;
         if (error_count > errors_before)
             step.diagnostic = message_of(errors);
         for (line_observer* observer : observers)
             observer->see(step);
+        if (step.ended_by == line_end::line_feed)
+            count = column_count::at_line(step.start_column.at().line + 1);
+        else
+            count.pass(step.taken);
     }
     for (std::int64_t level = 1; level <= block_depth; ++level)
         end.open_blocks.push_back(block_at(level));

@@ -1,22 +1,25 @@
-// One run of varno's own per-line step over a source held in memory, with
-// the output and standard error captured, and what every step did handed
-// to observers.  Nothing is parsed here that varno does not parse itself:
-// the reader, label splitting, classification and expansion are the real
-// ones.
+// One run of varno's own per-line step over a source, with the output and
+// standard error captured, and what every step did handed to observers.
+// Nothing is parsed here that varno does not parse itself: the reader, label
+// splitting, classification and expansion are the real ones.  The source is
+// read as the run goes; only a window of it is held at any time.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "expand/block_stack.h"
 #include "lint/line_step.h"
-#include "lint/source_text.h"
+#include "lint/source_input.h"
 
 struct run_end {
-    // Where the reader stopped: the end of the source, or a Control-Z that
-    // begins a line.
-    std::size_t stop_offset = 0;
+    // The reader stopped at a Control-Z that begins a line, which stands at
+    // `stop`, rather than at the end of the source.
     bool stopped_at_control_z = false;
+    source_position stop;
+    // After such a Control-Z: the last line that holds more than the padding
+    // editors put after an end mark, or 0 when none does.
+    std::int64_t last_line_left_out = 0;
     std::vector<block> open_blocks; // level 1 first
 };
 
@@ -27,8 +30,4 @@ public:
     virtual void finish(const run_end&) {}
 };
 
-void trace_run(const source_text& source, const std::vector<line_observer*>& observers);
-
-// The source offset of the byte the reader stored at `index` of the line:
-// the carriage returns it dropped on the way are counted back in.
-std::size_t source_offset(const source_text& source, const line_step& step, std::size_t index);
+void trace_run(source_input& input, const std::vector<line_observer*>& observers);

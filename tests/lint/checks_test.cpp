@@ -21,7 +21,7 @@ struct trap_case {
 
 std::vector<finding> findings_of(const std::string& source)
 {
-    return lint_findings(source_text(source));
+    return lint_findings(source);
 }
 
 std::string shown(const std::vector<finding>& findings)
@@ -155,8 +155,11 @@ TEST(Checks, FindingsPointAtTheColumn)
 {
     std::vector<finding> findings = findings_of("lbl:\t.IF <cmp ax,1>, E\n\t.ENDIF\n");
     ASSERT_EQ(findings.size(), 1u);
-    EXPECT_EQ(findings[0].at.column, 22); // the E, past the label, the tab and the blank
-    EXPECT_EQ(format_finding("T.A", findings[0]).substr(0, 21), "T.A:1:22: warning: th");
+    // The E, past the label, the tab (to the stop at column 9) and the blank.
+    EXPECT_EQ(findings[0].at.column, 25);
+    EXPECT_EQ(findings[0].at.byte_column, 22);
+    EXPECT_EQ(format_finding("T.A", findings[0]).substr(0, 21), "T.A:1:25: warning: th");
+    EXPECT_EQ(format_finding("T.A", findings[0], column_rule::bytes).substr(0, 21), "T.A:1:22: warning: th");
 }
 
 TEST(Checks, SaysWhereVarnoCountsTheLineOtherwise)
@@ -167,15 +170,17 @@ TEST(Checks, SaysWhereVarnoCountsTheLineOtherwise)
     EXPECT_EQ(findings[0].at.line, 2);
     EXPECT_EQ(findings[0].varno_line, 3);
     std::string text = format_finding("T.A", findings[0]);
-    EXPECT_NE(text.find("T.A:2:2: warning: varno reports \".ENDIF w/o .IF\""), std::string::npos) << text;
+    EXPECT_NE(text.find("T.A:2:9: warning: varno reports \".ENDIF w/o .IF\""), std::string::npos) << text;
     EXPECT_NE(text.find("(varno counts this as line 3)"), std::string::npos) << text;
 }
 
-TEST(Checks, CarriageReturnsInsideALineDoNotMoveTheColumn)
+TEST(Checks, CarriageReturnsInsideALineCountAsTheEditorShowsThem)
 {
+    // The reader drops them, but the editor shows them: one column each.
     std::vector<finding> findings = findings_of("\r\r\t.IF <cmp ax,1>, E\n\t.ENDIF\n");
     ASSERT_EQ(findings.size(), 1u);
-    EXPECT_EQ(findings[0].at.column, 20);
+    EXPECT_EQ(findings[0].at.byte_column, 20);
+    EXPECT_EQ(findings[0].at.column, 25);
 }
 
 TEST(Checks, FindingsStayInsideTheSource)
@@ -183,9 +188,8 @@ TEST(Checks, FindingsStayInsideTheSource)
     std::size_t found = 0;
     for (unsigned seed = 1; seed <= 200; ++seed) {
         std::string bytes = mixed_source(seed);
-        source_text source(bytes);
-        std::int64_t last_line = source.position_of(bytes.empty() ? 0 : bytes.size() - 1).line;
-        for (const finding& each : lint_findings(source)) {
+        std::int64_t last_line = physical_lines(bytes);
+        for (const finding& each : lint_findings(bytes)) {
             EXPECT_GE(each.at.line, 1) << seed;
             EXPECT_LE(each.at.line, last_line) << seed;
             EXPECT_GE(each.at.column, 1) << seed;
@@ -193,6 +197,32 @@ TEST(Checks, FindingsStayInsideTheSource)
         }
     }
     EXPECT_GT(found, 0u);
+}
+
+// A source far longer than the part of it held at any time: the same
+// stretch again and again, with a trap, a carriage return, a Control-Z
+// inside a line and a long line in it, so that every kind of read meets
+// the place where the held part moves on.  Every copy gives the same
+// findings at its own lines, and an own label of a generated form far from
+// the directive that generates it is still found.
+TEST(Checks, LongSourcesAreCheckedThroughout)
+{
+    const std::string stretch = "\t.IF <cmp ax,1>, E\r\n\tnop\x1a\tnop\n" + std::string(300, ';') +
+                                "\n\t.ENDIF\n.x:\tjmp .x\n";
+    const std::int64_t stretch_lines = 5;
+    const int copies = 2000; // about 700 KB
+    std::string source = "_f3:\tnop\n";
+    for (int i = 0; i < copies; ++i)
+        source += stretch;
+    std::vector<finding> findings = findings_of(source);
+    ASSERT_EQ(findings.size(), static_cast<std::size_t>(copies) + 1) << shown(findings);
+    EXPECT_EQ(findings[0].kind, finding_kind::generated_label);
+    for (int i = 0; i < copies; ++i) {
+        const finding& found = findings[static_cast<std::size_t>(i) + 1];
+        EXPECT_EQ(found.kind, finding_kind::lost_code) << i;
+        EXPECT_EQ(found.at.line, 2 + i * stretch_lines) << i;
+        EXPECT_EQ(found.at.column, 25) << i;
+    }
 }
 
 TEST(Checks, AnyBytesAtAll)

@@ -41,11 +41,38 @@ TEST(Command, FindingsGoToStandardOutputInTheEditorsForm)
     scratch.write("trap.A", "\tnop\n\t.IF <cmp ax,1>, E\n\t.ENDIF\n\t.else\n");
     varno_run run = lint(scratch, {"  trap", "ignored"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(std::regex_search(run.output, std::regex("^trap\\.A:2:18: warning: .*\\[lost-code\\]\n"
-                                                         "trap\\.A:4:2: warning: .*\\[near-miss-directive\\]\n$")))
+    EXPECT_TRUE(std::regex_search(run.output, std::regex("^trap\\.A:2:25: warning: .*\\[lost-code\\]\n"
+                                                         "trap\\.A:4:9: warning: .*\\[near-miss-directive\\]\n$")))
         << run.output;
     EXPECT_EQ(run.errors, "");
     EXPECT_FALSE(scratch.exists("trap.ASM"));
+
+    varno_run in_bytes = lint(scratch, {"--byte-columns", "trap"});
+    EXPECT_EQ(in_bytes.status, 1);
+    EXPECT_TRUE(std::regex_search(in_bytes.output, std::regex("^trap\\.A:2:18: warning: .*\\[lost-code\\]\n"
+                                                              "trap\\.A:4:2: warning: .*\\[near-miss-directive\\]\n$")))
+        << in_bytes.output;
+}
+
+TEST(Command, VersionIsTheBuildsOwn)
+{
+    scratch_directory scratch;
+    varno_run run = lint(scratch, {"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "varnolint " VARNO_VERSION "\n");
+    EXPECT_EQ(run.errors, "");
+}
+
+TEST(Command, MapWithoutTheSourcePassesEveryMessageThrough)
+{
+    scratch_directory scratch;
+    const std::string messages = "gone.ASM:3: error: parser: instruction expected\nsecond line without an end";
+    scratch.write("messages", messages);
+    varno_run run = run_process(scratch.path(), {"/bin/sh", "-c", "exec \"$0\" --map gone < messages",
+                                                 varnolint.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, messages);
+    EXPECT_EQ(run.errors, "varnolint: Can't open gone.A, so the messages are passed on unmapped\n");
 }
 
 TEST(Command, UsageAndUnreadableSourcesExitWithTwo)
@@ -61,7 +88,7 @@ TEST(Command, UsageAndUnreadableSourcesExitWithTwo)
         {{"--map"}, "usage: varnolint NAME\n"},
         {{"--frobnicate", "x"}, "varnolint: unknown option --frobnicate\n"},
         {{"missing"}, "varnolint: Can't open missing.A\n"},
-        {{"--map", "missing"}, "varnolint: Can't open missing.A\n"},
+        {{"--map", "missing"}, "varnolint: Can't open missing.A, so the messages are passed on unmapped\n"},
         {{"dir"}, "varnolint: Can't open dir.A\n"},
     };
     for (const usage_case& c : cases) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<std::int64_t> mapped_lines(const source_text& source)
+std::vector<std::int64_t> mapped_lines(std::string_view source)
 {
     line_map map = map_lines(source);
     std::vector<std::int64_t> lines;
@@ -56,7 +56,7 @@ TEST(LineMap, EveryOutputLineGoesBackToTheLineThatWroteIt)
         {"", {}},
     };
     for (const map_case& c : cases) {
-        std::vector<std::int64_t> lines = mapped_lines(source_text(c.source));
+        std::vector<std::int64_t> lines = mapped_lines(c.source);
         EXPECT_EQ(lines, c.lines) << c.source;
         EXPECT_EQ(lines.size(), output_line_count(c.source)) << c.source;
     }
@@ -66,10 +66,9 @@ TEST(LineMap, MapsEveryOutputLineInOrder)
 {
     for (unsigned seed = 1; seed <= 200; ++seed) {
         std::string bytes = mixed_source(seed);
-        source_text source(bytes);
-        std::vector<std::int64_t> lines = mapped_lines(source);
+        std::vector<std::int64_t> lines = mapped_lines(bytes);
         EXPECT_EQ(lines.size(), output_line_count(bytes)) << seed;
-        std::int64_t last_line = source.position_of(bytes.empty() ? 0 : bytes.size() - 1).line;
+        std::int64_t last_line = physical_lines(bytes);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             EXPECT_GE(lines[i], i == 0 ? 1 : lines[i - 1]) << seed;
             EXPECT_LE(lines[i], last_line) << seed;
@@ -79,8 +78,7 @@ TEST(LineMap, MapsEveryOutputLineInOrder)
 
 TEST(LineMap, OutOfRangeLinesHaveNoSource)
 {
-    source_text source("\tnop\n");
-    line_map map = map_lines(source);
+    line_map map = map_lines("\tnop\n");
     EXPECT_EQ(map.source_line(1), 1);
     EXPECT_FALSE(map.source_line(0));
     EXPECT_FALSE(map.source_line(2));
@@ -89,8 +87,7 @@ TEST(LineMap, OutOfRangeLinesHaveNoSource)
 TEST(MapMessages, RewritesEachAssemblersReferences)
 {
     // Output lines 1 to 4 come from source lines 1, 2, 2, 2; 5 from 3.
-    source_text source("\tnop\n\t.IF <cmp ax,1>,nz\n\t.ENDIF\n");
-    line_map map = map_lines(source);
+    line_map map = map_lines("\tnop\n\t.IF <cmp ax,1>,nz\n\t.ENDIF\n");
     struct message_case {
         std::string in, out;
     };

@@ -2,6 +2,7 @@
 // splitting and expansion: the same source for the same seed on every run.
 #pragma once
 
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -17,4 +18,13 @@ inline std::string mixed_source(unsigned seed)
         source += pieces[(seed >> 16) % std::size(pieces)];
     }
     return source;
+}
+
+// The physical line of a source's last byte, as an editor numbers it.
+inline std::int64_t physical_lines(const std::string& bytes)
+{
+    std::int64_t lines = 1;
+    for (std::size_t at = 0; at + 1 < bytes.size(); ++at)
+        lines += bytes[at] == '\n';
+    return lines;
 }

@@ -1,0 +1,47 @@
+#include "lint/line_step.h"
+
+#include "io/line_reader.h"
+
+namespace {
+
+
+// The offset within `taken` of the byte the reader stored at `index`.
+std::size_t taken_offset(const line_step& step, std::size_t index)
+{
+    std::size_t stored = 0;
+    for (std::size_t at = 0; at < step.taken.size(); ++at) {
+        char c = step.taken[at];
+        if (c == '\r' || c == control_z)
+            continue;
+        if (stored == index)
+            return at;
+        ++stored;
+    }
+    return step.taken.size();
+}
+
+} // namespace
+
+source_position position_in(const line_step& step, std::size_t index)
+{
+    column_count count = step.start_column;
+    count.pass(step.taken.substr(0, taken_offset(step, index)));
+    return count.at();
+}
+
+void kept_step::keep(const line_step& step)
+{
+    taken_.assign(step.taken);
+    read_.assign(step.read);
+    indent_.assign(step.indent);
+    condition_.assign(step.condition);
+    code_.assign(step.code);
+    step_ = step;
+    step_.taken = taken_;
+    step_.read = read_;
+    step_.indent = indent_;
+    step_.condition = condition_;
+    step_.code = code_;
+    step_.output = {};
+    step_.diagnostic = {};
+}

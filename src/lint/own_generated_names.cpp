@@ -1,0 +1,74 @@
+#include "lint/own_generated_names.h"
+
+#include <cstring>
+#include <vector>
+
+#include "analysis/char_classes.h"
+#include "lint/generated_labels.h"
+
+namespace {
+
+// The longest generated label: a letter pair and a 64-bit number.
+constexpr std::size_t longest_name = 2 + 20;
+
+// The label at the start of a line, as label splitting takes it, one byte
+// at a time: the reader drops carriage returns, so they are passed over.
+class line_start_name {
+public:
+    // False once the name has ended.
+    bool take(unsigned char c)
+    {
+        if (c == '\r')
+            return true;
+        bool fits = name_.empty() ? has_class(c, class_label_start)
+                                  : has_class(c, static_cast<char_class>(class_label_start | class_digit));
+        if (!fits)
+            return false;
+        if (name_.size() < longest_name + 1)
+            name_ += static_cast<char>(c);
+        return true;
+    }
+    void end_into(name_set& names)
+    {
+        if (is_generated_label_name(name_))
+            names.insert(name_);
+        name_.clear();
+    }
+
+private:
+    std::string name_;
+};
+
+} // namespace
+
+std::optional<name_set> own_generated_names(source_input& input)
+{
+    if (!input.rewind())
+        return std::nullopt;
+    name_set names;
+    line_start_name name;
+    bool in_name = true;
+    std::vector<char> block(1 << 16);
+    for (std::size_t got; (got = input.read(block.data(), block.size())) > 0;) {
+        const char* at = block.data();
+        const char* end = at + got;
+        while (at < end) {
+            if (in_name) {
+                while (at < end && (in_name = name.take(static_cast<unsigned char>(*at))))
+                    ++at;
+                if (!in_name)
+                    name.end_into(names);
+                continue;
+            }
+            auto* line_feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            if (!line_feed)
+                break;
+            at = line_feed + 1;
+            in_name = true;
+        }
+    }
+    name.end_into(names);
+    if (!input.rewind())
+        return std::nullopt;
+    return names;
+}

@@ -1,0 +1,18 @@
+// The names of the generated forms ("_f1", "_e12", "_b3") that stand as
+// labels at the start of a physical line of the source, found by a quick
+// first reading of the whole source.  With them, the run that follows
+// keeps only the generated labels that can collide with one of the
+// source's own, instead of every label varno generates.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "lint/source_input.h"
+
+using name_set = std::set<std::string, std::less<>>;
+
+// Leaves the input at its first byte again.  Nothing when it cannot go back
+// (a pipe), and then every generated label must be kept.
+std::optional<name_set> own_generated_names(source_input& input);
