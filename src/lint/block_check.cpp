@@ -28,7 +28,7 @@ public:
     {
         if (step.kind == DIR_NONE)
             return;
-        directive_layout layout = lay_out(step);
+        const directive_layout& layout = step.layout;
         std::size_t keyword_at = step.label_length + layout.keyword;
         std::string_view keyword = step.remainder().substr(layout.keyword, layout.keyword_end - layout.keyword);
         if (!step.diagnostic.empty())

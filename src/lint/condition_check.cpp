@@ -67,7 +67,7 @@ public:
     {
         if (step.kind == DIR_NONE || step.kind == DIR_ELSE || step.kind == DIR_ENDIF)
             return;
-        directive_layout layout = lay_out(step);
+        const directive_layout& layout = step.layout;
         if (!layout.has_operands)
             return;
         if (unclosed(step, layout))

@@ -41,11 +41,11 @@ std::size_t comment_start(std::string_view text, std::size_t from, std::size_t t
     return at != std::string_view::npos && text[at] == ';' ? at : std::string_view::npos;
 }
 
-directive_layout lay_out(const line_step& step)
+directive_layout lay_out(std::string_view remainder, std::size_t indent_length, std::size_t condition_length)
 {
-    std::string_view text = step.remainder();
+    std::string_view text = remainder;
     directive_layout layout;
-    layout.keyword = step.indent.size();
+    layout.keyword = indent_length;
     layout.keyword_end = layout.keyword;
     while (layout.keyword_end < text.size() && !is_whitespace(static_cast<unsigned char>(text[layout.keyword_end])))
         ++layout.keyword_end;
@@ -55,7 +55,7 @@ directive_layout lay_out(const line_step& step)
     layout.has_operands = true;
     layout.bracketed = text[at] == '<';
     layout.condition = at + (layout.bracketed ? 1 : 0);
-    layout.stop = layout.condition + step.condition.size();
+    layout.stop = layout.condition + condition_length;
     std::size_t comma = text.find(',', layout.stop);
     if (comma == std::string_view::npos)
         return layout;

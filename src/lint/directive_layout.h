@@ -7,7 +7,6 @@
 #include <optional>
 #include <string_view>
 
-#include "lint/line_step.h"
 
 struct directive_layout {
     std::size_t keyword = 0;         // index in the remainder of the keyword
@@ -21,7 +20,9 @@ struct directive_layout {
     bool comma_in_comment = false;
 };
 
-directive_layout lay_out(const line_step& step);
+// For the remainder of a directive line, cut by classify_line into an
+// indentation and a condition of the lengths given.
+directive_layout lay_out(std::string_view remainder, std::size_t indent_length, std::size_t condition_length);
 
 // The first quote in `text` from `from` on that has no partner later in
 // the text, outside every quoted string before it; npos when none.

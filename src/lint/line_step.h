@@ -13,6 +13,7 @@
 
 #include "analysis/directive_kind.h"
 #include "expand/block_stack.h"
+#include "lint/directive_layout.h"
 #include "lint/source_position.h"
 
 // Why the reader ended the line.
@@ -30,6 +31,7 @@ struct line_step {
     std::size_t label_length = 0;   // bytes split_label took off the front
     directive_kind kind = DIR_NONE; // of the remainder, as expand_line classified it
     std::string_view indent, condition, code; // its pieces, for a directive
+    directive_layout layout;        // where they stand in the remainder, for a directive
     std::string_view output;        // the bytes written to NAME.ASM for it
     std::string_view diagnostic;    // varno's message for it, or empty
     std::int64_t depth_before = 0;

@@ -6,6 +6,8 @@
 // every plain label starting a scope (as the assembler does) and once with
 // only the source's own (as the source reads), and a reference that the
 // second way finds and the first does not is reported.
+#include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -69,16 +71,19 @@ public:
     {
         std::string_view output = step.output;
         while (!output.empty()) {
+            output_line line = next_output_line(output);
+            output.remove_prefix(line.length);
+            if (!origin_ && line.complete) {
+                // The common case: a whole line in one step, read where it stands.
+                read_output_line(line.text, line.can_matter, step);
+                continue;
+            }
             if (!origin_)
                 origin_ = &step;
-            std::size_t line_feed = output.find('\n');
-            if (line_feed == std::string_view::npos) {
-                pending_ += output;
-                break;
-            }
-            pending_ += output.substr(0, line_feed);
-            output.remove_prefix(line_feed + 1);
-            end_output_line();
+            pending_ += line.text;
+            pending_can_matter_ = pending_can_matter_ || line.can_matter;
+            if (line.complete)
+                end_output_line();
         }
         // An output line that goes on in a later step keeps the step that
         // began it.
@@ -99,6 +104,7 @@ public:
 private:
     finding_list& found_;
     std::string pending_;
+    bool pending_can_matter_ = false;
     const line_step* origin_ = nullptr; // the step that began the pending output line
     kept_step kept_origin_;
     scopes scope_;
@@ -107,17 +113,57 @@ private:
     std::map<std::string, local_definition, std::less<>> source_definitions_;
     std::vector<local_use> unresolved_;
 
+    // The front of an output text up to its line feed, without it or a
+    // carriage return before it, found in one pass with what tells whether
+    // the line can matter: without a dot before its comment it holds no
+    // local name, and without a colon it can only define a plain label that
+    // begins in its first column.
+    struct output_line {
+        std::string_view text;
+        std::size_t length = 0; // what it takes of the output, the line feed included
+        bool complete = false;  // it ends with a line feed
+        bool can_matter = false;
+    };
+
+    static output_line next_output_line(std::string_view output)
+    {
+        static constexpr auto stops = [] {
+            std::array<bool, 256> table {};
+            table['\n'] = table['.'] = table[':'] = table[';'] = table['\''] = table['"'] = true;
+            return table;
+        }();
+        output_line line;
+        line.can_matter = !is_blank_or_tab(output[0]) && output[0] != '\r' && output[0] != '\n';
+        std::size_t at = 0;
+        while (at < output.size() && !stops[static_cast<unsigned char>(output[at])])
+            ++at;
+        if (at < output.size() && output[at] != '\n') {
+            // What follows a comment's ";" cannot matter; a quote may hide one.
+            line.can_matter = line.can_matter || output[at] != ';';
+            at = std::min(output.find('\n', at), output.size());
+        }
+        line.complete = at < output.size();
+        line.length = at + (line.complete ? 1 : 0);
+        line.text = output.substr(0, at);
+        if (line.complete && line.text.ends_with('\r'))
+            line.text.remove_suffix(1);
+        return line;
+    }
+
     void end_output_line()
     {
-        if (!pending_.empty() && pending_.back() == '\r')
+        if (pending_.ends_with('\r'))
             pending_.pop_back();
-        read_output_line(pending_, *origin_);
+        read_output_line(pending_, pending_can_matter_, *origin_);
         pending_.clear();
+        pending_can_matter_ = false;
         origin_ = nullptr;
     }
 
-    void read_output_line(std::string_view line, const line_step& origin)
+    void read_output_line(std::string_view line, bool can_matter, const line_step& origin)
     {
+        if (!can_matter)
+            return;
         std::size_t comment = comment_start(line, 0, line.size());
         std::string_view code = line.substr(0, comment == std::string_view::npos ? line.size() : comment);
         std::size_t start = 0;

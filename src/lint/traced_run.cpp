@@ -117,12 +117,17 @@ void trace_run(source_input& input, const std::vector<line_observer*>& observers
         step.depth_after = block_depth;
         step.label_length = step.read.size() - line_length;
         // expand_line classified this remainder; asking again gives the same
-        // kind and the same pieces.
-        step.kind = classify_line(current_line());
+        // kind and the same pieces.  Every keyword begins with a dot after
+        // the whitespace, so most lines need no asking.
+        std::string_view remainder = current_line();
+        std::size_t first = skip_whitespace(remainder, 0);
+        if (first < remainder.size() && remainder[first] == '.')
+            step.kind = classify_line(remainder);
         if (step.kind != DIR_NONE) {
             step.indent = indent_text.view();
             step.condition = condition_text.view();
             step.code = condition_code.view();
+            step.layout = lay_out(step.remainder(), step.indent.size(), step.condition.size());
         }
         step.output = output;
         if (error_count > errors_before)
