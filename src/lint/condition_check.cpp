@@ -50,15 +50,6 @@ std::string_view without_jump(directive_kind kind)
     }
 }
 
-std::string upper_case(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 class check final : public line_observer {
 public:
     explicit check(finding_list& found) : found_(found) {}
@@ -72,16 +63,24 @@ public:
             return;
         if (unclosed(step, layout))
             return;
-        if (layout.comma && layout.comma_in_comment) {
+        if (layout.comma && layout.comma_in_comment && !step.code.empty()) {
             code_from_comment(step, *layout.comma);
             return;
         }
-        if (step.code.empty()) {
-            if (layout.comma && !lost_code(step, *layout.comma) && !layout.bracketed)
+        if (!step.code.empty()) {
+            judge_jump(step, *layout.comma + 1);
+            return;
+        }
+        if (layout.comma && !layout.comma_in_comment) {
+            if (!lost_code(step, *layout.comma) && !layout.bracketed)
                 code_past_bare_comma(step, *layout.comma);
             return;
         }
-        judge_jump(step, *layout.comma + 1);
+        // A line cut by the reader may have its code in the next piece, which
+        // a finding of its own reports.
+        bool cut = step.ended_by == line_end::control_z || step.ended_by == line_end::length_limit;
+        if (!cut && !missing_comma(step, layout))
+            unused_flags(step, layout);
     }
 
 private:
@@ -128,9 +127,10 @@ private:
         std::string_view code = letters_at(text, letters);
         if (letters == comma + 1 || code.empty())
             return false;
+        std::string_view first = text[comma + 1] == '\t' ? "a tab" : "a blank";
         found_.add(step, at(step, letters), finding_kind::lost_code,
-                   "the condition code " + quoted(code) +
-                       " is lost: varno reads the code right after the comma, and here a blank comes first; "
+                   "the condition code " + quoted(code) + " is lost: varno reads the code right after the comma, "
+                       "and here " + std::string(first) + " comes first; "
                        "no jump is written, " + std::string(without_jump(step.kind)) + "; write " +
                        quoted(std::string(",").append(code)));
         return true;
@@ -177,7 +177,108 @@ private:
             text += "; CXZ serves only .BREAK and .CNTNU, whose jump is jcxz";
         else if (upper != step.code && is_8086_jump(std::string(inverted_jump(upper))))
             text += "; codes are upper case: " + quoted(upper);
+        else if (!step.layout.bracketed)
+            text += "; a condition without '<' '>' ends at its first comma, so varno takes " + quoted(step.condition) +
+                    " as the instruction and " + quoted(step.code) + " as the code; put an instruction with commas "
+                    "in '<' and '>'";
         found_.add(step, at(step, code_at), finding_kind::invalid_jump, text);
+    }
+
+    static bool is_code_like(std::string_view word)
+    {
+        std::string upper = upper_case(word);
+        return !upper.empty() && (upper == "CXZ" || is_8086_jump(std::string(inverted_jump(upper))));
+    }
+
+    // A code written without its comma: after the '>' (varno reads nothing
+    // there), or as the last word of a bare condition (varno takes it as a
+    // part of the instruction).
+    bool missing_comma(const line_step& step, const directive_layout& layout)
+    {
+        std::string_view text = step.remainder();
+        std::size_t end = comment_start(text, layout.condition, text.size());
+        if (end == std::string_view::npos)
+            end = text.size();
+        while (end > layout.condition && is_whitespace(static_cast<unsigned char>(text[end - 1])))
+            --end;
+        std::size_t word = end;
+        while (word > layout.condition && is_letter(static_cast<unsigned char>(text[word - 1])))
+            --word;
+        if (word == end || !is_code_like(text.substr(word, end - word)))
+            return false;
+        std::string_view code = text.substr(word, end - word);
+        if (layout.bracketed) {
+            std::size_t close = skip_blanks_back(text, word);
+            if (close <= layout.condition || text[close - 1] != '>' || close - 1 != layout.stop)
+                return false;
+            found_.add(step, at(step, word), finding_kind::missing_comma,
+                       "the condition code " + quoted(code) + " after '>' is lost: varno reads a code only after a "
+                       "comma; no jump is written, " + std::string(without_jump(step.kind)) + "; write " +
+                           quoted(">," + upper_case(code)));
+            return true;
+        }
+        std::string_view instruction = text.substr(layout.condition, skip_blanks_back(text, word) - layout.condition);
+        if (word == layout.condition || code != upper_case(code) || instruction.find_first_of(" \t") == std::string_view::npos)
+            return false;
+        found_.add(step, at(step, word), finding_kind::missing_comma,
+                   "the condition code " + quoted(code) + " has no comma before it: varno takes it as a part of the "
+                   "instruction " + quoted(std::string(instruction).append(" ").append(code)) + ", which the assembler "
+                   "rejects, and writes no jump; write " + quoted(std::string(instruction).append(",").append(code)));
+        return true;
+    }
+
+    static std::size_t skip_blanks_back(std::string_view text, std::size_t at)
+    {
+        while (at > 0 && is_blank_or_tab(text[at - 1]))
+            --at;
+        return at;
+    }
+
+    // An instruction that only sets flags, with no code to use them: almost
+    // always a code forgotten.
+    void unused_flags(const line_step& step, const directive_layout& layout)
+    {
+        std::string_view condition = step.condition;
+        std::size_t comment = comment_start(condition, 0, condition.size());
+        if (comment != std::string_view::npos)
+            condition = condition.substr(0, comment);
+        std::size_t start = skip_whitespace(condition, 0);
+        std::size_t end = start;
+        while (end < condition.size() && is_letter(static_cast<unsigned char>(condition[end])))
+            ++end;
+        std::string mnemonic = upper_case(condition.substr(start, end - start));
+        std::string_view operands = condition.substr(end);
+        bool flags_only = mnemonic == "CMP" || mnemonic == "TEST" ||
+                          ((mnemonic == "OR" || mnemonic == "AND") && same_operands(operands));
+        if (!flags_only || end == condition.size() || !is_whitespace(static_cast<unsigned char>(condition[end])))
+            return;
+        std::string example(trimmed(condition));
+        if (layout.bracketed)
+            example.insert(0, 1, '<').append(1, '>');
+        example.append(",E");
+        found_.add(step, at(step, layout.condition + start), finding_kind::unused_flags,
+                   quoted(trimmed(condition)) + " only sets flags, and no condition code follows to use them: no "
+                   "jump is written, " + std::string(without_jump(step.kind)) + "; write the code after a comma, as "
+                   "in " + quoted(example));
+    }
+
+    static std::string_view trimmed(std::string_view text)
+    {
+        std::size_t start = skip_whitespace(text, 0);
+        std::size_t end = text.size();
+        while (end > start && is_whitespace(static_cast<unsigned char>(text[end - 1])))
+            --end;
+        return text.substr(start, end - start);
+    }
+
+    // "al,al": one operand twice, which leaves it as it was.
+    static bool same_operands(std::string_view operands)
+    {
+        std::size_t comma = operands.find(',');
+        if (comma == std::string_view::npos)
+            return false;
+        std::string first = upper_case(trimmed(operands.substr(0, comma)));
+        return !first.empty() && first == upper_case(trimmed(operands.substr(comma + 1)));
     }
 };
 

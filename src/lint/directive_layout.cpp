@@ -8,36 +8,14 @@ bool is_blank_or_tab(char c)
 }
 
 
-// Walks text[from, to) as the condition scan does: a quote jumps to its
-// partner, anywhere later on the line.  `on_byte` sees every byte outside
-// quotes and may stop the walk.  The result is where it stopped, the
-// position of a quote with no partner, or npos.
-template <typename visitor>
-static std::size_t walk_outside_quotes(std::string_view text, std::size_t from, std::size_t to, visitor on_byte)
-{
-    for (std::size_t at = from; at < to; ++at) {
-        char c = text[at];
-        if (c == '\'' || c == '"') {
-            std::size_t partner = text.find(c, at + 1);
-            if (partner == std::string_view::npos)
-                return at;
-            at = partner;
-            continue;
-        }
-        if (on_byte(c))
-            return at;
-    }
-    return std::string_view::npos;
-}
-
 std::size_t unpaired_quote(std::string_view text, std::size_t from, std::size_t to)
 {
-    return walk_outside_quotes(text, from, to, [](char) { return false; });
+    return walk_outside_quotes(text, from, to, [](char, std::size_t) { return false; });
 }
 
 std::size_t comment_start(std::string_view text, std::size_t from, std::size_t to)
 {
-    std::size_t at = walk_outside_quotes(text, from, to, [](char c) { return c == ';'; });
+    std::size_t at = walk_outside_quotes(text, from, to, [](char c, std::size_t) { return c == ';'; });
     return at != std::string_view::npos && text[at] == ';' ? at : std::string_view::npos;
 }
 

@@ -24,6 +24,28 @@ struct directive_layout {
 // indentation and a condition of the lengths given.
 directive_layout lay_out(std::string_view remainder, std::size_t indent_length, std::size_t condition_length);
 
+// Walks text[from, to) as the condition scan does: a quote jumps to its
+// partner, anywhere later on the line.  `on_byte` sees every byte outside
+// quotes, with its position, and may stop the walk.  The result is where
+// it stopped, the position of a quote with no partner, or npos.
+template <typename visitor>
+std::size_t walk_outside_quotes(std::string_view text, std::size_t from, std::size_t to, visitor on_byte)
+{
+    for (std::size_t at = from; at < to; ++at) {
+        char c = text[at];
+        if (c == '\'' || c == '"') {
+            std::size_t partner = text.find(c, at + 1);
+            if (partner == std::string_view::npos)
+                return at;
+            at = partner;
+            continue;
+        }
+        if (on_byte(c, at))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
 // The first quote in `text` from `from` on that has no partner later in
 // the text, outside every quoted string before it; npos when none.
 std::size_t unpaired_quote(std::string_view text, std::size_t from, std::size_t to);

@@ -19,6 +19,12 @@ std::string_view kind_name(finding_kind kind)
     case finding_kind::split_equ: return "split-equ";
     case finding_kind::early_end: return "early-end";
     case finding_kind::long_line_piece: return "long-line-piece";
+    case finding_kind::unknown_directive: return "unknown-directive";
+    case finding_kind::ignored_operands: return "ignored-operands";
+    case finding_kind::missing_comma: return "missing-comma";
+    case finding_kind::unused_flags: return "unused-flags";
+    case finding_kind::hidden_byte: return "hidden-byte";
+    case finding_kind::label_hides_directive: return "label-hides-directive";
     }
     return "";
 }

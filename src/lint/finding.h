@@ -22,6 +22,12 @@ enum class finding_kind {
     split_equ,           // a label with a colon before EQU
     early_end,           // a Control-Z that ends the input before the file ends
     long_line_piece,     // a piece of a long line that varno treats as a line of its own
+    unknown_directive,   // a dot word close to a keyword, or another assembler's spelling of one
+    ignored_operands,    // operands on a directive that takes none
+    missing_comma,       // a condition code with no comma before it
+    unused_flags,        // a compare whose flags no condition code uses
+    hidden_byte,         // a Control-Z inside a line, or a blank that is no ASCII blank
+    label_hides_directive, // a label varno does not split off, before a keyword
 };
 
 // The short name shown in brackets after the text.

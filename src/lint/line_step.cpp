@@ -24,8 +24,13 @@ std::size_t taken_offset(const line_step& step, std::size_t index)
 
 source_position position_in(const line_step& step, std::size_t index)
 {
+    return position_of_taken(step, taken_offset(step, index));
+}
+
+source_position position_of_taken(const line_step& step, std::size_t index)
+{
     column_count count = step.start_column;
-    count.pass(step.taken.substr(0, taken_offset(step, index)));
+    count.pass(step.taken.substr(0, index));
     return count.at();
 }
 

@@ -50,6 +50,9 @@ struct line_step {
 // Where byte `index` of the line the step read stands in the source: the
 // carriage returns and the Control-Z the reader dropped are counted back in.
 source_position position_in(const line_step& step, std::size_t index);
+// Where byte `index` of what the step took from the source stands, stored
+// or not.
+source_position position_of_taken(const line_step& step, std::size_t index);
 
 // A step with texts of its own, for a check that looks at it after the run
 // has moved on.  Its output and diagnostic are not kept.

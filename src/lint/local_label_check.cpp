@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/char_classes.h"
+#include "lint/assembler_words.h"
 #include "lint/checks.h"
 #include "lint/message_text.h"
 #include "lint/directive_layout.h"
@@ -27,14 +28,6 @@ bool starts_local_name(std::string_view text, std::size_t at)
         return false;
     unsigned char next = static_cast<unsigned char>(text[at + 1]);
     return is_letter(next) || next == '_' || next == '?' || next == '@' || next == '$';
-}
-
-bool is_data_word(std::string_view word)
-{
-    for (std::string_view data : {"db", "dw", "dd", "dq", "dt", "resb", "resw", "resd", "rb", "rw", "rd", "times"})
-        if (word == data)
-            return true;
-    return false;
 }
 
 struct scope {

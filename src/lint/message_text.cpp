@@ -16,3 +16,12 @@ std::string number_text(std::int64_t number)
 {
     return std::string(decimal_text(number).view());
 }
+
+std::string upper_case(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}

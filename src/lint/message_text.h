@@ -9,3 +9,6 @@
 std::string quoted(std::string_view text);
 
 std::string number_text(std::int64_t number);
+
+// With the ASCII letters in upper case, as keywords and codes are written.
+std::string upper_case(std::string_view text);

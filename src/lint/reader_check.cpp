@@ -34,6 +34,8 @@ public:
 
     void see(const line_step& step) override
     {
+        if (control_z_)
+            see_after_control_z(step);
         if (cut_directive_) {
             if (step.continues_line() && step.kind == DIR_NONE && !step.label().ends_with(':') &&
                 !only_whitespace(step.read))
@@ -47,6 +49,8 @@ public:
         if (step.kind != DIR_NONE && cut)
             cut_directive_ = {position_in(step, step.label_length + step.indent.size()), step.varno_line,
                               why_cut(step)};
+        if (step.ended_by == line_end::control_z)
+            control_z_ = {position_of_taken(step, step.taken.size() - 1), step.varno_line};
     }
 
     void finish(const run_end& end) override
@@ -59,8 +63,32 @@ public:
     }
 
 private:
+    struct control_z_place {
+        source_position at;
+        std::int64_t varno_line;
+    };
+
     finding_list& found_;
     std::optional<cut_directive> cut_directive_;
+    std::optional<control_z_place> control_z_; // one that ended the step before
+
+    // A Control-Z inside a line, with more than blanks after it: the reader
+    // drops it, so a byte 26 typed into a string is gone, and the assembler
+    // takes what is left.  When what follows begins a directive or a label,
+    // or ends a directive, the finding about the piece says more.
+    void see_after_control_z(const line_step& step)
+    {
+        control_z_place place = *control_z_;
+        control_z_.reset();
+        bool said = cut_directive_ || step.label().ends_with(':') || step.kind != DIR_NONE;
+        if (!step.continues_line() || said || only_whitespace(step.read))
+            return;
+        found_.add_at(place.at, finding_kind::hidden_byte,
+                      "a Control-Z (byte 26) stands inside this line: varno's reader drops it and ends the line there, "
+                      "so the byte is lost, from a string as from anywhere, and the assembler takes what is left; "
+                      "write it as a number (26 or 1Ah) instead",
+                      place.varno_line);
+    }
 
     // A directive line that the reader ended before its line end: the echo
     // gets a line end of its own, so the rest of the line is left standing

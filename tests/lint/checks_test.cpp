@@ -82,6 +82,45 @@ const trap_case traps[] = {
     {"a Control-Z inside a directive line", "\t.IF <cmp ax,1>\x1a,E\n\t.ENDIF\n", {{1, finding_kind::long_line_piece}}},
     {"a directive line over 254 characters", "\t.IF <cmp ax,1>,E ;" + std::string(260, 'c') + "\n\t.ENDIF\n",
      {{1, finding_kind::long_line_piece}}},
+    // other assemblers' words and near misses of keywords
+    {"another assembler's .CONTINUE", "\t.WHILE ,NZ\n\t.CONTINUE\n\t.WEND\n", {{2, finding_kind::unknown_directive}}},
+    {".ELSIF", "\t.IF ,Z\n\t.ELSIF <cmp al,1>,E\n\t.ENDIF\n", {{2, finding_kind::unknown_directive}}},
+    {".ELSEIF misspelt", "\t.IF ,Z\n\t.ELESIF ,C\n\t.ENDIF\n", {{2, finding_kind::unknown_directive}}},
+    {".ENDW closing a loop", "\t.WHILE ,NZ\n\tinc cx\n\t.ENDW\n",
+     {{1, finding_kind::block_mismatch}, {3, finding_kind::unknown_directive}}},
+    {".ENDWHILE in lower case", "\t.WHILE ,NZ\n\t.endwhile ; done\n\t.WEND\n", {{2, finding_kind::unknown_directive}}},
+    {".UNTILCXZ", "\t.REPEAT\n\tlodsb\n\t.UNTILCXZ\n\t.UNTIL ,C\n", {{3, finding_kind::unknown_directive}}},
+    {".ENDLOOP", "\t.LOOP\n\t.BREAK ,C\n\t.ENDLOOP\n\t.LEND\n", {{3, finding_kind::unknown_directive}}},
+    {".BRAKE", "\t.LOOP\n\t.BRAKE ,C\n\t.LEND\n", {{2, finding_kind::unknown_directive}}},
+    // operands on a directive that takes none
+    {".ELSE IF", "\t.IF <cmp ax,1>,E\n\tnop\n\t.ELSE IF <cmp ax,2>,E\n\tnop\n\t.ENDIF\n",
+     {{3, finding_kind::ignored_operands}}},
+    {".ENDIF with a word after it", "\t.IF ,Z\n\t.ENDIF done\n", {{2, finding_kind::ignored_operands}}},
+    {".ENDIF with a condition", "\t.IF ,Z\n\t.ENDIF <cmp al,0>,E\n", {{2, finding_kind::ignored_operands}}},
+    // a code with no comma
+    {"a code right after '>'", "\t.IF <cmp ax,bx>E\n\tnop\n\t.ENDIF\n", {{1, finding_kind::missing_comma}}},
+    {"a blank between '>' and the code", "\t.REPEAT\n\t.UNTIL <cmp al,13> NE\n", {{2, finding_kind::missing_comma}}},
+    {"a bare condition's code after a blank", "\t.WHILE dec cx NZ\n\t.WEND\n", {{1, finding_kind::missing_comma}}},
+    // a compare whose flags nothing uses
+    {"a compare closing a loop", "\t.REPEAT\n\tlodsb\n\t.UNTIL <cmp al,13>\n", {{3, finding_kind::unused_flags}}},
+    {"a compare opening a branch", "\t.IF <cmp ax,1>\n\tinc dx\n\t.ENDIF\n", {{1, finding_kind::unused_flags}}},
+    {"a compare with a comment after it", "\t.IF <cmp al,1> ; no code, so always\n\t.ENDIF\n",
+     {{1, finding_kind::unused_flags}}},
+    {"a test with .BREAK", "\t.LOOP\n\t.BREAK <test al,80h>\n\t.LEND\n", {{2, finding_kind::unused_flags}}},
+    {"a register or'ed with itself", "\t.WHILE <or cx,cx>\n\tdec cx\n\t.WEND\n", {{1, finding_kind::unused_flags}}},
+    {"a register and'ed with itself, bare", "\t.IF and AL, al\n\t.ENDIF\n", {{1, finding_kind::lost_code}}},
+    // bytes that are not what they show
+    {"a Control-Z typed into a string", "msg\tdb 'end\x1a'\n\tnop\n", {{1, finding_kind::hidden_byte}}},
+    {"a no-break space after a keyword", "\t.IF\xC2\xA0<cmp ax,1>,E\n\tnop\n\t.ENDIF\n",
+     {{1, finding_kind::hidden_byte}, {3, finding_kind::block_mismatch}}},
+    {"a no-break space inside an instruction", "\tmov\xC2\xA0" "ax,1\n", {{1, finding_kind::hidden_byte}}},
+    {"a byte order mark before a directive", "\xEF\xBB\xBF\t.IF ,Z\n\tnop\n\t.ENDIF\n",
+     {{1, finding_kind::hidden_byte}, {3, finding_kind::block_mismatch}}},
+    // a keyword after a label varno does not split off
+    {"a directive after a local label", ".again:\t.WHILE <or cx,cx>,NZ\n\tdec cx\n\t.WEND\n",
+     {{1, finding_kind::label_hides_directive}, {3, finding_kind::block_mismatch}}},
+    {"a directive after an indented label", "\tagain: .IF ,Z\n\tnop\n\t.ENDIF\n",
+     {{1, finding_kind::label_hides_directive}, {3, finding_kind::block_mismatch}}},
 };
 
 TEST(Checks, EveryTrapGivesItsFindingAtItsLine)
@@ -109,7 +148,7 @@ const std::string correct[] = {
     // comments after directives, commas in them included
     "\t.IF <cmp al,1>,E ; one, two\n\t.ELSE ; otherwise, this\n\t.ENDIF ; done, really\n",
     "\t.WHILE ; forever, until .BREAK\n\t.BREAK ,C ; carry, so leave\n\t.WEND\n",
-    "\t.IF <cmp al,1> ; no code, so always\n\t.ENDIF\n",
+    "\t.IF <dec al> ; no code, so always\n\t.ENDIF\n",
     "\t.IF dec cx ; a comment without a comma\n\t.ENDIF\n",
     // CXZ where it belongs, and lower-case codes whose jump is right
     "\t.LOOP\n\t.BREAK ,CXZ\n\tdec cx\n\t.CNTNU ,CXZ\n\t.LEND\n",
@@ -141,6 +180,27 @@ const std::string correct[] = {
     std::string(253, 'x') + "\r\n\t.IF ,Z\n\t.ENDIF\n",
     "\tdb '" + std::string(300, 'a') + "'\n",
     "; " + std::string(400, '-') + "\n",
+    // dot words that are no slip: assemblers' own directives, local labels
+    // named like keywords, labels defined after their use
+    "\t.MODEL small\n\t.STACK 100h\n\t.DATA\nmsg\tdb 'x$'\n\t.CODE\n\t.8086\n\t.386\n\t.EXIT\n",
+    "main:\n\tjmp .endw\n.endw:\tret\n",
+    "main:\n.brake:\tdec cx\n\tjnz .brake\n",
+    ".endloop db 0\n",
+    "\t.WHILE ,NZ\n\t.WEND ; closes the loop\n\t.REPEAT ; forever\n\t.UNTIL ,C\n\t.LOOP\n\t.LEND\n",
+    // every opener takes a condition, and every closer
+    "\t.REPEAT <cmp cx,3>,NE\n\t.LEND\n\t.LOOP <cmp cx,8>,B\n\t.UNTIL\n\t.WHILE\n\t.WEND <cmp cx,2>,E\n",
+    "\t.IF ,Z\n\t.ELSE ; otherwise\n\t.ENDIF ; done\n",
+    // conditions that set flags on purpose, or use them
+    "\t.IF <sub ax,1>\n\t.ENDIF\n\t.IF <or ax,bx>\n\t.ENDIF\n\t.IF <and al,0Fh>\n\t.ENDIF\n",
+    "\t.REPEAT\n\t.UNTIL <cmp al,13>,E\n\t.WHILE <test al,1>,NZ\n\t.WEND\n\t.IF <cmp ax,bx>,E ; equal\n\t.ENDIF\n",
+    "\t.IF <cmp ax,bx>,E ; see the note>E\n\t.ENDIF\n",
+    "\t.WHILE dec cx\n\t.WEND\n\t.IF inc word ptr [bx]\n\t.ENDIF\n",
+    // labels split as they should be, and keywords in comments
+    "again:\t.WHILE <or cx,cx>,NZ\n\tdec cx\n\t.WEND\n",
+    "\tnop ; .again: .WHILE would not work here\n",
+    // UTF-8 and Control-Z where they do no harm
+    "; caf\xC3\xA9 au lait\xC2\xA0: a comment\n\tdb 'na\xC2\xA0ve'\n",
+    "\tnop\x1a\n\tnop\n",
     // an empty source
     "",
 };
@@ -215,13 +275,17 @@ TEST(Checks, LongSourcesAreCheckedThroughout)
     for (int i = 0; i < copies; ++i)
         source += stretch;
     std::vector<finding> findings = findings_of(source);
-    ASSERT_EQ(findings.size(), static_cast<std::size_t>(copies) + 1) << shown(findings);
+    ASSERT_EQ(findings.size(), 2 * static_cast<std::size_t>(copies) + 1) << shown(findings);
     EXPECT_EQ(findings[0].kind, finding_kind::generated_label);
     for (int i = 0; i < copies; ++i) {
-        const finding& found = findings[static_cast<std::size_t>(i) + 1];
-        EXPECT_EQ(found.kind, finding_kind::lost_code) << i;
-        EXPECT_EQ(found.at.line, 2 + i * stretch_lines) << i;
-        EXPECT_EQ(found.at.column, 25) << i;
+        const finding& lost = findings[2 * static_cast<std::size_t>(i) + 1];
+        EXPECT_EQ(lost.kind, finding_kind::lost_code) << i;
+        EXPECT_EQ(lost.at.line, 2 + i * stretch_lines) << i;
+        EXPECT_EQ(lost.at.column, 25) << i;
+        const finding& control_z = findings[2 * static_cast<std::size_t>(i) + 2];
+        EXPECT_EQ(control_z.kind, finding_kind::hidden_byte) << i;
+        EXPECT_EQ(control_z.at.line, 3 + i * stretch_lines) << i;
+        EXPECT_EQ(control_z.at.column, 12) << i;
     }
 }
 

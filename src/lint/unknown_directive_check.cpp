@@ -1,0 +1,105 @@
+// A dot word that begins a statement and is no keyword, but is a near miss
+// of one or another assembler's spelling of one: varno copies the line as
+// it stands, and the block it was to open or close is silently missing.
+// A word that the file defines as a label is meant as one, so the
+// findings wait for the end of the file; only words near a keyword are
+// kept, which few are.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/char_classes.h"
+#include "lint/assembler_words.h"
+#include "lint/checks.h"
+#include "lint/dot_words.h"
+#include "lint/message_text.h"
+
+namespace {
+
+bool is_word_char(char c)
+{
+    unsigned char byte = static_cast<unsigned char>(c);
+    return is_letter(byte) || is_digit(byte) || c == '_';
+}
+
+// A word after which the name before it is a label: data, EQU or LABEL.
+bool defines_name(std::string_view word)
+{
+    std::string upper = upper_case(word);
+    return is_data_word(word) || upper == "EQU" || upper == "LABEL";
+}
+
+struct pending {
+    std::string word;
+    source_position at;
+    std::int64_t varno_line;
+    std::string text;
+};
+
+class check final : public line_observer {
+public:
+    explicit check(finding_list& found) : found_(found) {}
+
+    void see(const line_step& step) override
+    {
+        if (step.kind != DIR_NONE)
+            return;
+        std::string_view text = step.remainder();
+        std::size_t start = skip_whitespace(text, 0);
+        if (start + 1 >= text.size() || text[start] != '.' || !is_letter(static_cast<unsigned char>(text[start + 1])))
+            return;
+        std::size_t end = start + 1;
+        while (end < text.size() && is_word_char(text[end]))
+            ++end;
+        std::string_view word = text.substr(start, end - start);
+        std::optional<meant_keyword> meant = keyword_meant(word);
+        if (!meant)
+            return;
+        if (end < text.size() && text[end] == ':') {
+            labels_.emplace(word);
+            return;
+        }
+        if (end < text.size() && !is_whitespace(static_cast<unsigned char>(text[end])) && text[end] != ';')
+            return;
+        std::size_t next = skip_whitespace(text, end);
+        std::size_t next_end = next;
+        while (next_end < text.size() && is_word_char(text[next_end]))
+            ++next_end;
+        if (defines_name(text.substr(next, next_end - next))) {
+            labels_.emplace(word);
+            return;
+        }
+        candidates_.push_back({std::string(word), position_in(step, step.label_length + start), step.varno_line,
+                               message(word, *meant)});
+    }
+
+    void finish(const run_end&) override
+    {
+        for (pending& candidate : candidates_)
+            if (!labels_.count(candidate.word))
+                found_.add_at(candidate.at, finding_kind::unknown_directive, std::move(candidate.text),
+                              candidate.varno_line);
+    }
+
+private:
+    finding_list& found_;
+    std::set<std::string, std::less<>> labels_;
+    std::vector<pending> candidates_;
+
+    static std::string message(std::string_view word, const meant_keyword& meant)
+    {
+        std::string text = quoted(word) + " is no varno directive";
+        text += meant.other_spelling ? " (other assemblers spell " + quoted(meant.keyword) + " so)"
+                                     : ", but close to " + quoted(meant.keyword);
+        text += ": varno copies the line as it stands, and nasm and yasm take the word for a label; write ";
+        text += quoted(meant.hint.empty() ? meant.keyword : meant.hint);
+        return text;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<line_observer> unknown_directive_check(finding_list& found)
+{
+    return std::make_unique<check>(found);
+}
