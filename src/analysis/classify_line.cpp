@@ -7,17 +7,6 @@
 
 #include "analysis/char_classes.h"
 
-line_text indent_text;
-line_text condition_text;
-line_text condition_code;
-
-void reset_line_texts()
-{
-    indent_text.assign({});
-    condition_text.assign({});
-    condition_code.assign({});
-}
-
 bool match_keyword(std::string_view text, std::string_view keyword)
 {
     std::size_t start = skip_whitespace(text, 0);
@@ -97,23 +86,20 @@ static std::string_view code_after(std::string_view text, std::size_t from)
     return piece(text, start, end);
 }
 
-static void split_operands(std::string_view text, std::size_t at)
+static void split_operands(std::string_view text, std::size_t at, directive_line& line)
 {
     at = skip_whitespace(text, at);
-    if (at == text.size() || text[at] == ';') {
-        condition_text.assign({});
-        condition_code.assign({});
+    if (at == text.size() || text[at] == ';')
         return;
-    }
     std::size_t stop;
     if (text[at] == '<') {
         stop = scan_outside_quotes(text, at + 1, class_close_angle);
-        condition_text.assign(piece(text, at + 1, stop));
+        line.condition = piece(text, at + 1, stop);
     } else {
         stop = scan_outside_quotes(text, at, class_comma);
-        condition_text.assign(piece(text, at, stop));
+        line.condition = piece(text, at, stop);
     }
-    condition_code.assign(code_after(text, stop));
+    line.code = code_after(text, stop);
 }
 
 static std::uint32_t four_bytes(const char* at)
@@ -138,29 +124,31 @@ static bool begins_with_keyword(std::string_view word, std::string_view keyword)
 }
 
 // The keyword test and operand splitting for a first word that begins with a dot.
-static directive_kind classify_dot_word(std::string_view text, std::size_t indent)
+static directive_line classify_dot_word(std::string_view text, std::size_t indent)
 {
+    directive_line line;
     std::string_view word = piece(text, indent, text.size());
     if (word.size() < 2)
-        return DIR_NONE;
+        return line;
     keyword_group group = keywords_by_letter[static_cast<unsigned char>(word[1])];
     for (std::size_t i = group.first; i < group.end; ++i) {
         const keyword_entry& entry = keyword_table[i];
         if (begins_with_keyword(word, entry.keyword)) {
-            indent_text.assign(piece(text, 0, indent));
+            line.kind = entry.kind;
+            line.indent = piece(text, 0, indent);
             // Past the keyword and the whitespace its test found after it.
-            split_operands(text, indent + entry.keyword.size() + 1);
-            return entry.kind;
+            split_operands(text, indent + entry.keyword.size() + 1, line);
+            return line;
         }
     }
-    return DIR_NONE;
+    return line;
 }
 
-directive_kind classify_line(std::string_view text)
+directive_line classify_line(std::string_view text)
 {
     std::size_t indent = skip_whitespace(text, 0);
     // Every keyword begins with a dot: other lines are settled at once.
     if (indent == text.size() || text[indent] != '.')
-        return DIR_NONE;
+        return {};
     return classify_dot_word(text, indent);
 }

@@ -8,21 +8,6 @@
 
 #include "analysis/directive_kind.h"
 
-// A piece of the line classify_line was given, valid as long as that line:
-// the expansion uses the pieces at once, so they are never copied.
-struct line_text {
-    const char* start = nullptr;
-    std::size_t length = 0;
-
-    void assign(std::string_view piece)
-    {
-        start = piece.data();
-        length = piece.size();
-    }
-    std::string_view view() const { return {start, length}; }
-    bool empty() const { return length == 0; }
-};
-
 struct keyword_entry {
     std::string_view keyword;
     directive_kind kind;
@@ -40,16 +25,19 @@ inline constexpr keyword_entry keyword_table[] = {
     {".UNTIL", DIR_LOOP_CLOSE}, {".WHILE", DIR_LOOP_OPEN}, {".WEND", DIR_LOOP_CLOSE},
 };
 
-extern line_text indent_text;
-extern line_text condition_text;
-extern line_text condition_code;
-
 // True when, after any leading whitespace, the keyword's bytes come next and
 // are followed by whitespace.
 bool match_keyword(std::string_view text, std::string_view keyword);
 
-// For a directive, rewrites `indent_text`, `condition_text` and
-// `condition_code`; any other line leaves them as they were.
-directive_kind classify_line(std::string_view text);
+// What classify_line makes of a line.  The pieces are views of the line it
+// was given, valid as long as that line: the expansion uses them at once, so
+// they are never copied.  All three are empty for a line that is no
+// directive.
+struct directive_line {
+    directive_kind kind = DIR_NONE;
+    std::string_view indent;    // the whitespace before the keyword
+    std::string_view condition; // the instruction, without its "<" and ">"
+    std::string_view code;      // the letters just past the comma after it
+};
 
-void reset_line_texts();
+directive_line classify_line(std::string_view text);

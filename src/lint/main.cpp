@@ -55,28 +55,28 @@ bool read_whole(const std::string& name, std::string& bytes)
     return true;
 }
 
-source_text read_source()
+source_text read_source(const file_names& names)
 {
     std::string bytes;
-    if (!read_whole(source_name, bytes))
-        fail("Can't open " + source_name);
+    if (!read_whole(names.source, bytes))
+        fail("Can't open " + names.source);
     return source_text(std::move(bytes));
 }
 
-int check(const source_text& source)
+int check(const source_text& source, const file_names& names)
 {
-    std::string report = lint_report(source, source_name);
+    std::string report = lint_report(source, names.source);
     write_out(1, report);
     return report.empty() ? found_nothing : found_something;
 }
 
-int map_messages(const source_text& source)
+int map_messages(const source_text& source, const file_names& names)
 {
     line_map map = map_lines(source);
     std::string pending;
     char block[1 << 16];
     auto pass_on = [&](std::string_view line) {
-        write_out(1, map_message_line(line, output_name, source_name, map));
+        write_out(1, map_message_line(line, names.output, names.source, map));
     };
     for (;;) {
         long got = os_read(0, block, sizeof block);
@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         write_out(2, usage);
         os_end_process(cannot_run);
     }
-    form_file_names(base_name);
-    source_text source = read_source();
-    os_end_process(map ? map_messages(source) : check(source));
+    file_names names = form_file_names(base_name);
+    source_text source = read_source(names);
+    os_end_process(map ? map_messages(source, names) : check(source, names));
 }

@@ -1,19 +1,19 @@
 #include "lint/traced_run.h"
 
+#include <memory>
 #include <string>
 
-#include "analysis/classify_line.h"
+#include "driver/line_loop.h"
+#include "driver/run_state.h"
 #include "io/diagnostics.h"
 #include "io/line_reader.h"
 #include "io/text_sink.h"
-#include "driver/line_loop.h"
-#include "driver/run_state.h"
 
 namespace {
 
-std::size_t reader_offset(const source_text& source)
+std::size_t reader_offset(const source_text& source, const line_reader& reader)
 {
-    return static_cast<std::size_t>(reinterpret_cast<const char*>(source_file.next) - source.bytes().data());
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(reader.next) - source.bytes().data());
 }
 
 line_end how_it_ended(const source_text& source, const line_step& step)
@@ -68,55 +68,47 @@ std::size_t source_offset(const source_text& source, const line_step& step, std:
 
 void trace_run(const source_text& source, const std::vector<line_observer*>& observers)
 {
+    auto run = std::make_unique<run_state>();
     std::string output;
     std::string errors;
-    reset_run_state();
-    attach_source_bytes(source.bytes());
-    capture_sink(output_file, &output, false);
-    capture_sink(standard_error, &errors, false);
+    attach_source_bytes(run->reader, source.bytes());
+    capture_sink(run->output, &output, false);
+    capture_sink(run->report.standard_error, &errors, false);
 
     run_end end;
+    line_done done;
     for (;;) {
         line_step step;
-        step.start = reader_offset(source);
-        if (!read_line()) {
+        step.start = reader_offset(source, run->reader);
+        step.depth_before = run->blocks.depth();
+        if (step.depth_before > 0)
+            step.top_before = run->blocks.top();
+        step.labels_before = run->blocks.labels_taken();
+        std::int64_t errors_before = run->report.error_count;
+        output.clear();
+        errors.clear();
+        if (!watch_next_line(*run, done)) {
             note_stop(source, step.start, end);
             break;
         }
-        step.end = reader_offset(source);
-        step.read.assign(current_line());
+        step.end = reader_offset(source, run->reader);
+        step.read.assign(done.line);
         step.ended_by = how_it_ended(source, step);
         step.continues_line = step.start > 0 && source.bytes()[step.start - 1] != '\n';
-        step.depth_before = block_depth;
-        if (block_depth > 0)
-            step.top_before = top_block();
-        step.labels_before = label_counter;
-        std::int64_t errors_before = error_count;
-        output.clear();
-        errors.clear();
-
-        process_line();
-
-        step.varno_line = line_number;
-        step.label_length = step.read.size() - line_length;
-        // expand_line classified this remainder; asking again gives the same
-        // kind and the same pieces.
-        step.kind = classify_line(current_line());
-        if (step.kind != DIR_NONE) {
-            step.indent.assign(indent_text.view());
-            step.condition.assign(condition_text.view());
-            step.code.assign(condition_code.view());
-        }
+        step.varno_line = run->report.line_number;
+        step.label_length = done.label.end;
+        step.kind = done.directive.kind;
+        step.indent.assign(done.directive.indent);
+        step.condition.assign(done.directive.condition);
+        step.code.assign(done.directive.code);
         step.output.swap(output);
-        if (error_count > errors_before)
+        if (run->report.error_count > errors_before)
             step.diagnostic = message_of(errors);
         for (line_observer* observer : observers)
             observer->see(step);
     }
-    for (std::int64_t level = 1; level <= block_depth; ++level)
-        end.open_blocks.push_back(block_at(level));
+    for (std::int64_t level = 1; level <= run->blocks.depth(); ++level)
+        end.open_blocks.push_back(run->blocks.at(level));
     for (line_observer* observer : observers)
         observer->finish(end);
-    attach_sink(standard_error, 2, false);
-    attach_sink(output_file, -1, true);
 }

@@ -25,8 +25,8 @@ TEST(ExpandLine, WorkedExampleMatchesItsGoldenCase)
     const std::filesystem::path source = golden_folder() / "worked_example" / "NAME.A";
     pipeline_result run = run_pipeline(read_file(source));
     expect_recorded_run(source, {run.output, run.errors, run.status});
-    EXPECT_EQ(label_counter, 4);
-    EXPECT_EQ(block_depth, 0);
+    EXPECT_EQ(run.labels_taken, 4);
+    EXPECT_EQ(run.open_blocks, 0);
 }
 
 struct expansion_case {
@@ -131,7 +131,7 @@ TEST(ExpandLine, NestingHasNoFixedDepth)
     pipeline_result run = run_pipeline(repeated(".WHILE\n.IF ,Z\n", depth) + ".BREAK\n" +
                                        repeated(".ENDIF\n.WEND\n", depth));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(block_depth, 0);
+    EXPECT_EQ(run.open_blocks, 0);
     // The break sits in the innermost loop, number 2 * depth - 1; the
     // closers then define labels innermost first.
     EXPECT_NE(run.output.find(";.BREAK\r\njmp\t_f49\r\n;.ENDIF\r\n_f50:\r\n_e50:\r\n;.WEND\r\njmp\t_b49\r\n_f49:\r\n"),
@@ -142,7 +142,7 @@ TEST(ExpandLine, NestingHasNoFixedDepth)
 TEST(ExpandLine, LabelNumbersStayUniquePast32767)
 {
     pipeline_result run = run_pipeline(repeated(".IF ,Z\n.ENDIF\n", 40000));
-    EXPECT_EQ(label_counter, 40000);
+    EXPECT_EQ(run.labels_taken, 40000);
     EXPECT_NE(run.output.find("jnz\t_f32768\r\n;.ENDIF\r\n_f32768:\r\n_e32768:\r\n"), std::string::npos);
     EXPECT_TRUE(run.output.ends_with("jnz\t_f40000\r\n;.ENDIF\r\n_f40000:\r\n_e40000:\r\n"));
 }
