@@ -59,15 +59,25 @@ public:
             --last;
         if (last <= end.stop_offset)
             return;
-        std::int64_t last_line = found_.source().position_of(last - 1).line;
         found_.add_at(end.stop_offset, finding_kind::early_end,
-                      "a Control-Z where varno begins a line ends its input: everything after it, to line " +
-                          number_text(last_line) + ", is left out of the output");
+                      "a Control-Z where varno begins a line ends its input: " + what_is_lost(end.stop_offset, last) +
+                          " is left out of the output");
     }
 
 private:
     finding_list& found_;
     std::optional<line_step> cut_directive_;
+
+    // The text from the Control-Z at STOP to the last byte before END that is
+    // no padding: the rest of its own line, or lines down to a later one.
+    std::string what_is_lost(std::size_t stop, std::size_t end) const
+    {
+        std::int64_t stop_line = found_.source().position_of(stop).line;
+        std::int64_t last_line = found_.source().position_of(end - 1).line;
+        if (last_line == stop_line)
+            return "the rest of this line";
+        return "everything after it, to line " + number_text(last_line) + ",";
+    }
 
     // A directive line that the reader ended before its line end: the echo
     // gets a line end of its own, so the rest of the line is left standing
