@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# examples/Makefile as a user runs it: on the examples every program is made
+# and nothing is found; a planted assembler error fails the build with the
+# message at its line of NAME.A, with each assembler; varnolint's findings
+# are shown and let the build go on unless LINT_STOPS=yes.
+#   bash make_check.sh EXAMPLES_DIR VARNO VARNOLINT WORK_DIR
+set -uo pipefail
+examples=$1
+varno=$(realpath "$2")
+varnolint=$(realpath "$3")
+work=$4
+failed=0
+
+fail() {
+  echo "FAILED: $*"
+  failed=1
+}
+
+# A fresh copy of the examples in WORK_DIR/NAME; prints its path.
+fresh_copy() {
+  local copy=$work/$1
+  rm -rf "$copy"
+  mkdir -p "$copy"
+  cp "$examples"/Makefile "$examples"/*.A "$copy"/
+  echo "$copy"
+}
+
+# Runs make in a copy with the built programs; its output goes to
+# COPY/make.log, its status is returned.
+run_make() {
+  local copy=$1
+  shift
+  make -C "$copy" --no-print-directory VARNO="$varno" VARNOLINT="$varnolint" "$@" >"$copy/make.log" 2>&1
+}
+
+# Inserts LINE into COPY/classify.A after the first line that is AFTER;
+# prints the line number it gets.
+plant() {
+  local copy=$1 after=$2 line=$3
+  awk -v after="$after" -v line="$line" '{ print } !done && $0 == after { print line; done = 1; print NR + 1 > "/dev/stderr" }' \
+    "$copy/classify.A" >"$copy/planted" 2>"$copy/planted_at" && mv "$copy/planted" "$copy/classify.A"
+  cat "$copy/planted_at"
+}
+
+# The examples: every program made, with the bytes nasm makes of varno's
+# output with the origin given on its command line, and not one line of
+# varnolint's (a finding or a mapped message names NAME.A).
+copy=$(fresh_copy clean)
+if ! run_make "$copy"; then
+  fail "make on the examples: $(cat "$copy/make.log")"
+elif [[ ! -f $copy/classify.COM ]]; then
+  fail "make on the examples made no classify.COM"
+else
+  nasm -f bin --before "org 100h" -o "$copy/expected.COM" "$copy/classify.ASM" ||
+    fail "nasm on classify.ASM"
+  cmp -s "$copy/expected.COM" "$copy/classify.COM" || fail "classify.COM is not what nasm makes of classify.ASM"
+  if grep -q '\.A[: ]' "$copy/make.log"; then
+    fail "varnolint printed something on the examples: $(cat "$copy/make.log")"
+  fi
+fi
+
+# One bad instruction inside an .ELSEIF chain: each assembler fails the
+# build, names the line of classify.A, and leaves no classify.COM.
+for assembler in nasm yasm fasm; do
+  copy=$(fresh_copy "planted_$assembler")
+  line=$(plant "$copy" $'\t.ELSEIF\t<cmp al,\'9\'>,BE' $'\tstosb\tax')
+  case $assembler in
+    fasm) where="classify.A [$line]:" ;;
+    *) where="classify.A:$line: error:" ;;
+  esac
+  if run_make "$copy" ASSEMBLER="$assembler"; then
+    fail "$assembler: make passed with a planted error: $(cat "$copy/make.log")"
+  fi
+  grep -qF "$where" "$copy/make.log" || fail "$assembler: no '$where' in: $(cat "$copy/make.log")"
+  [[ ! -e $copy/classify.COM ]] || fail "$assembler: a failed build left classify.COM"
+done
+
+# A blank before a condition code: shown at its line, and the build goes on;
+# with LINT_STOPS=yes it stops before varno runs.
+copy=$(fresh_copy finding)
+line=$(plant "$copy" $'\tcld' $'\t.IF\t<cmp al,1>, E\n\t.ENDIF')
+finding="classify.A:$line:18: warning: the condition code 'E' is lost"
+if ! run_make "$copy"; then
+  fail "a finding stopped the build without LINT_STOPS: $(cat "$copy/make.log")"
+fi
+grep -qF "$finding" "$copy/make.log" || fail "no '$finding' in: $(cat "$copy/make.log")"
+[[ -f $copy/classify.COM ]] || fail "a finding without LINT_STOPS made no classify.COM"
+rm -f "$copy"/classify.ASM "$copy"/classify.COM
+if run_make "$copy" LINT_STOPS=yes; then
+  fail "LINT_STOPS=yes: a finding let the build pass: $(cat "$copy/make.log")"
+fi
+grep -qF "$finding" "$copy/make.log" || fail "LINT_STOPS=yes: no '$finding' in: $(cat "$copy/make.log")"
+[[ ! -e $copy/classify.ASM ]] || fail "LINT_STOPS=yes: varno ran after a finding"
+
+exit "$failed"
