@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The vim compiler file as a user meets it: vim in ex mode reads what the
+# make recipe printed for a source with a finding and an assembler error,
+# with each assembler, and its quickfix list must hold exactly the finding
+# and the assembler's messages, at their lines of classify.A.
+#   bash quickfix_check.sh EXAMPLES_DIR VARNO VARNOLINT VIM WORK_DIR
+set -uo pipefail
+examples=$1
+varno=$(realpath "$2")
+varnolint=$(realpath "$3")
+vim=$4
+work=$5
+failed=0
+compiler_dir=$(realpath "$(dirname "$0")/../../editors/vim")
+
+source "$(dirname "$0")/examples_copy.sh"
+
+# The valid entries of the quickfix list that `:compiler varnolint` makes of
+# COPY/make.log, one a line: file|line|column|type|the text's start.
+quickfix_of() {
+  local copy=$1
+  (cd "$copy" && "$vim" -es -N -u NONE -i NONE --cmd "set rtp^=$compiler_dir" \
+    -c 'compiler varnolint' -c 'cgetfile make.log' \
+    -c 'call writefile(map(filter(getqflist(), {_, e -> e.valid}), {_, e -> bufname(e.bufnr) . "|" . e.lnum . "|" . e.col . "|" . toupper(e.type) . "|" . strpart(trim(e.text), 0, 30)}), "quickfix")' \
+    -c 'qa!') || echo "vim failed in $copy"
+  cat "$copy/quickfix"
+}
+
+for assembler in nasm yasm fasm; do
+  copy=$(fresh_copy "quickfix_$assembler")
+  finding=$(plant "$copy" $'\tcld' $'\t.IF\t<cmp al,1>, E\n\t.ENDIF')
+  error=$(plant "$copy" $'\t.ELSEIF\t<cmp al,\'9\'>,BE' $'\tstosb\tax')
+  if run_make "$copy" ASSEMBLER="$assembler"; then
+    fail "$assembler: make passed with a planted error"
+  fi
+  case $assembler in
+    nasm) message="invalid combination of opcode " ;;
+    yasm) message="invalid number of operands" ;;
+    fasm) message="extra characters on line." ;;
+  esac
+  expected="classify.A|$finding|18|W|the condition code 'E' is lost
+classify.A|$error|0|E|$message"
+  shown=$(quickfix_of "$copy")
+  if [[ $shown != "$expected" ]]; then
+    fail "$assembler: the quickfix list is
+$shown
+and not
+$expected
+from
+$(cat "$copy/make.log")"
+  fi
+done
+
+exit "$failed"
