@@ -20,6 +20,7 @@ needs=(
   dpkg-dev:/usr/bin/dpkg-shlibdeps
   file:/usr/bin/file
   vim-nox:/usr/bin/vim.nox
+  nodejs:/usr/bin/node
 )
 
 missing=()

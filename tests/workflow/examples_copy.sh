@@ -32,3 +32,37 @@ plant() {
     "$copy/classify.A" >"$copy/planted" 2>"$copy/planted_at" && mv "$copy/planted" "$copy/classify.A"
   cat "$copy/planted_at"
 }
+
+# A copy named NAME_ASSEMBLER with a finding and an assembler error planted,
+# built with ASSEMBLER; sets copy to its path and expected to what an
+# editor must list from COPY/make.log, one entry a line:
+# file|line|column|W or E|the text's first 30 characters.
+planted_build() {
+  local name=$1 assembler=$2 finding error message
+  copy=$(fresh_copy "${name}_$assembler")
+  finding=$(plant "$copy" $'\tcld' $'\t.IF\t<cmp al,1>, E\n\t.ENDIF')
+  error=$(plant "$copy" $'\t.ELSEIF\t<cmp al,\'9\'>,BE' $'\tstosb\tax')
+  if run_make "$copy" ASSEMBLER="$assembler"; then
+    fail "$assembler: make passed with a planted error"
+  fi
+  case $assembler in
+    nasm) message="invalid combination of opcode " ;;
+    yasm) message="invalid number of operands" ;;
+    fasm) message="extra characters on line." ;;
+  esac
+  expected="classify.A|$finding|18|W|the condition code 'E' is lost
+classify.A|$error|0|E|$message"
+}
+
+# Fails unless SHOWN, what EDITOR made of COPY/make.log, is expected.
+check_listed() {
+  local editor=$1 shown=$2
+  if [[ $shown != "$expected" ]]; then
+    fail "$editor lists
+$shown
+and not
+$expected
+from
+$(cat "$copy/make.log")"
+  fi
+}

@@ -33,15 +33,12 @@ fi
 # One bad instruction inside an .ELSEIF chain: each assembler fails the
 # build, names the line of classify.A, and leaves no classify.COM.
 for assembler in nasm yasm fasm; do
-  copy=$(fresh_copy "planted_$assembler")
-  line=$(plant "$copy" $'\t.ELSEIF\t<cmp al,\'9\'>,BE' $'\tstosb\tax')
+  planted_build planted "$assembler"
+  line=$(grep -n -F $'\tstosb\tax' "$copy/classify.A" | cut -d: -f1)
   case $assembler in
     fasm) where="classify.A [$line]:" ;;
     *) where="classify.A:$line: error:" ;;
   esac
-  if run_make "$copy" ASSEMBLER="$assembler"; then
-    fail "$assembler: make passed with a planted error: $(cat "$copy/make.log")"
-  fi
   grep -qF "$where" "$copy/make.log" || fail "$assembler: no '$where' in: $(cat "$copy/make.log")"
   [[ ! -e $copy/classify.COM ]] || fail "$assembler: a failed build left classify.COM"
 done

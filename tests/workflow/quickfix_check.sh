@@ -27,28 +27,8 @@ quickfix_of() {
 }
 
 for assembler in nasm yasm fasm; do
-  copy=$(fresh_copy "quickfix_$assembler")
-  finding=$(plant "$copy" $'\tcld' $'\t.IF\t<cmp al,1>, E\n\t.ENDIF')
-  error=$(plant "$copy" $'\t.ELSEIF\t<cmp al,\'9\'>,BE' $'\tstosb\tax')
-  if run_make "$copy" ASSEMBLER="$assembler"; then
-    fail "$assembler: make passed with a planted error"
-  fi
-  case $assembler in
-    nasm) message="invalid combination of opcode " ;;
-    yasm) message="invalid number of operands" ;;
-    fasm) message="extra characters on line." ;;
-  esac
-  expected="classify.A|$finding|18|W|the condition code 'E' is lost
-classify.A|$error|0|E|$message"
-  shown=$(quickfix_of "$copy")
-  if [[ $shown != "$expected" ]]; then
-    fail "$assembler: the quickfix list is
-$shown
-and not
-$expected
-from
-$(cat "$copy/make.log")"
-  fi
+  planted_build quickfix "$assembler"
+  check_listed "vim's quickfix list ($assembler)" "$(quickfix_of "$copy")"
 done
 
 exit "$failed"
