@@ -1,6 +1,13 @@
-# Sourced by the workflow checks: copies of the examples with faults
-# planted in them, and make run in a copy as a user runs it.  Uses the
-# callers' examples, varno, varnolint, work and failed.
+# Sourced by the workflow checks: their arguments, copies of the examples
+# with faults planted in them, and make run in a copy as a user runs it.
+# Every check is run as
+#   bash CHECK.sh EXAMPLES_DIR VARNO VARNOLINT WORK_DIR [TOOL]
+examples=$1
+varno=$(realpath "$2")
+varnolint=$(realpath "$3")
+work=$4
+tool=${5:-}
+failed=0
 
 fail() {
   echo "FAILED: $*"

@@ -5,13 +5,8 @@
 # are shown and let the build go on unless LINT_STOPS=yes.
 #   bash make_check.sh EXAMPLES_DIR VARNO VARNOLINT WORK_DIR
 set -uo pipefail
-examples=$1
-varno=$(realpath "$2")
-varnolint=$(realpath "$3")
-work=$4
-failed=0
 
-source "$(dirname "$0")/examples_copy.sh"
+source "$(dirname "$0")/examples_copy.sh" "$@"
 
 # The examples: every program made, with the bytes nasm makes of varno's
 # output with the origin given on its command line, and not one line of

@@ -4,17 +4,12 @@
 # in what the make recipe printed for a source with a finding and an
 # assembler error exactly the finding and the assembler's message, at their
 # lines of classify.A, with each assembler.
-#   bash problem_matcher_check.sh EXAMPLES_DIR VARNO VARNOLINT NODE WORK_DIR
+#   bash problem_matcher_check.sh EXAMPLES_DIR VARNO VARNOLINT WORK_DIR NODE
 set -uo pipefail
-examples=$1
-varno=$(realpath "$2")
-varnolint=$(realpath "$3")
-node=$4
-work=$5
-failed=0
 here=$(dirname "$0")
 
-source "$here/examples_copy.sh"
+source "$here/examples_copy.sh" "$@"
+node=$tool
 
 for assembler in nasm yasm fasm; do
   planted_build problems "$assembler"

@@ -3,17 +3,12 @@
 # make recipe printed for a source with a finding and an assembler error,
 # with each assembler, and its quickfix list must hold exactly the finding
 # and the assembler's messages, at their lines of classify.A.
-#   bash quickfix_check.sh EXAMPLES_DIR VARNO VARNOLINT VIM WORK_DIR
+#   bash quickfix_check.sh EXAMPLES_DIR VARNO VARNOLINT WORK_DIR VIM
 set -uo pipefail
-examples=$1
-varno=$(realpath "$2")
-varnolint=$(realpath "$3")
-vim=$4
-work=$5
-failed=0
 compiler_dir=$(realpath "$(dirname "$0")/../../editors/vim")
 
-source "$(dirname "$0")/examples_copy.sh"
+source "$(dirname "$0")/examples_copy.sh" "$@"
+vim=$tool
 
 # The valid entries of the quickfix list that `:compiler varnolint` makes of
 # COPY/make.log, one a line: file|line|column|type|the text's start.
