@@ -23,12 +23,13 @@ fresh_copy() {
   echo "$copy"
 }
 
-# Runs make in a copy with the built programs; its output goes to
-# COPY/make.log, its status is returned.
+# Runs make in a copy with the built programs first on the PATH, as for a
+# user who installed them; its output goes to COPY/make.log, its status is
+# returned.
 run_make() {
   local copy=$1
   shift
-  make -C "$copy" --no-print-directory VARNO="$varno" VARNOLINT="$varnolint" "$@" >"$copy/make.log" 2>&1
+  (cd "$copy" && PATH="$(dirname "$varno"):$(dirname "$varnolint"):$PATH" make "$@" >make.log 2>&1)
 }
 
 # Inserts LINE into COPY/classify.A after the first line that is AFTER;

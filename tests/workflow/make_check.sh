@@ -2,7 +2,8 @@
 # examples/Makefile as a user runs it: on the examples every program is made
 # and nothing is found; a planted assembler error fails the build with the
 # message at its line of NAME.A, with each assembler; varnolint's findings
-# are shown and let the build go on unless LINT_STOPS=yes.
+# are shown and let the build go on unless LINT_STOPS=yes; and the README
+# shows what make prints.
 #   bash make_check.sh EXAMPLES_DIR VARNO VARNOLINT WORK_DIR
 set -uo pipefail
 
@@ -37,6 +38,18 @@ for assembler in nasm yasm fasm; do
   grep -qF "$where" "$copy/make.log" || fail "$assembler: no '$where' in: $(cat "$copy/make.log")"
   [[ ! -e $copy/classify.COM ]] || fail "$assembler: a failed build left classify.COM"
 done
+
+# The README's run of make on a copy with both faults is what make prints,
+# as a terminal shows it: varno's line count erased by its carriage returns.
+planted_build readme nasm
+shown=$(sed 's/.*\r//' "$copy/make.log")
+readme_run=$(awk '/^\$ make$/ { inside = 1; next } inside && /^```$/ { exit } inside' "$(dirname "$0")/../../README.md")
+if [[ $shown != "$readme_run" ]]; then
+  fail "README.md shows make printing
+$readme_run
+but it prints
+$shown"
+fi
 
 # A blank before a condition code: shown at its line, and the build goes on;
 # with LINT_STOPS=yes it stops before varno runs.
