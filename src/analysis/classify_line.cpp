@@ -15,10 +15,10 @@ bool match_keyword(std::string_view text, std::string_view keyword)
            is_whitespace(static_cast<unsigned char>(rest[keyword.size()]));
 }
 
-static constexpr std::size_t keyword_count = std::size(keyword_table);
-static_assert(std::ranges::all_of(keyword_table, [](const keyword_entry& entry) {
-    return entry.keyword.size() >= 3 && entry.keyword.size() <= 7;
-}), "begins_with_keyword compares keywords of three to seven bytes");
+static constexpr std::size_t keyword_count = std::size(directive_table);
+static_assert(std::ranges::all_of(directive_table, [](const directive_row& row) {
+    return row.keyword.size() >= 3 && row.keyword.size() <= 7 && row.keyword[0] == '.';
+}), "begins_with_keyword compares keywords of three to seven bytes, a dot first");
 
 // For each byte, the keywords whose letter after the dot it is: indexes
 // [first, end) in the table, which keeps them together (empty for the rest).
@@ -30,7 +30,7 @@ struct keyword_group {
 static constexpr std::array<keyword_group, 256> keywords_by_letter = [] {
     std::array<keyword_group, 256> groups {};
     for (std::size_t i = keyword_count; i-- > 0;) {
-        keyword_group& group = groups[static_cast<unsigned char>(keyword_table[i].keyword[1])];
+        keyword_group& group = groups[static_cast<unsigned char>(directive_table[i].keyword[1])];
         if (group.end == 0)
             group.end = static_cast<unsigned char>(i + 1);
         group.first = static_cast<unsigned char>(i);
@@ -41,10 +41,10 @@ static constexpr std::array<keyword_group, 256> keywords_by_letter = [] {
 static_assert([] {
     for (std::size_t letter = 0; letter < 256; ++letter)
         for (std::size_t i = keywords_by_letter[letter].first; i < keywords_by_letter[letter].end; ++i)
-            if (static_cast<unsigned char>(keyword_table[i].keyword[1]) != letter)
+            if (static_cast<unsigned char>(directive_table[i].keyword[1]) != letter)
                 return false;
     return true;
-}(), "the keywords of one letter stand together in keyword_table");
+}(), "the keywords of one letter stand together in directive_table");
 
 // The bytes of the text from `from` up to `to`, both known to lie in it (no
 // range check, as substr would make).
@@ -132,12 +132,13 @@ static directive_line classify_dot_word(std::string_view text, std::size_t inden
         return line;
     keyword_group group = keywords_by_letter[static_cast<unsigned char>(word[1])];
     for (std::size_t i = group.first; i < group.end; ++i) {
-        const keyword_entry& entry = keyword_table[i];
-        if (begins_with_keyword(word, entry.keyword)) {
-            line.kind = entry.kind;
+        const directive_row& row = directive_table[i];
+        if (begins_with_keyword(word, row.keyword)) {
+            line.kind = row.kind;
+            line.row = &row;
             line.indent = piece(text, 0, indent);
             // Past the keyword and the whitespace its test found after it.
-            split_operands(text, indent + entry.keyword.size() + 1, line);
+            split_operands(text, indent + row.keyword.size() + 1, line);
             return line;
         }
     }

@@ -23,10 +23,9 @@ static void count_line(diagnostics& report)
         show_progress(report);
 }
 
-static line_done process_line(run_state& run)
+static void process_line(run_state& run, line_done& done)
 {
     count_line(run.report);
-    line_done done;
     done.line = current_line(run.reader);
     done.label = split_label(done.line);
     if (done.label.end > 0) {
@@ -34,7 +33,6 @@ static line_done process_line(run_state& run)
         drop_line_prefix(run.reader, done.label.end);
     }
     done.directive = expand_line(run, current_line(run.reader));
-    return done;
 }
 
 // A line is written as it stands when no label begins it (its first byte
@@ -92,7 +90,7 @@ line_road process_next_line(run_state& run, line_done& done)
         if (!got)
             return line_road::ended;
     }
-    done = process_line(run);
+    process_line(run, done);
     return line_road::processed;
 }
 

@@ -16,6 +16,13 @@ static_assert(max_expansion <= max_room);
 
 namespace {
 
+// Rare, and kept out of the flattened expansion so that its text building
+// does not crowd the common road.
+[[gnu::noinline, gnu::cold]] void report_mismatch(diagnostics& report, const directive_row& row)
+{
+    report_error(report, row.mismatch);
+}
+
 // The jump always taken, whatever the code.
 char* write_jmp(char* into, std::string_view)
 {
@@ -45,28 +52,22 @@ public:
         put_line_crlf("\n");
     }
 
-    // One switch both checks and dispatches: a directive that needs an open
-    // block looks for it where it is carried out.
+    // A directive that does not fit the open blocks is reported with its
+    // row's message; any other is carried out by the routine of its kind.
+    // No default: a kind the switch forgets fails the build.
     void expand_directive()
     {
+        if (!fits(directive_.row->needs))
+            return report_mismatch(report_, *directive_.row);
         switch (directive_.kind) {
         case DIR_IF: return expand_if();
-        case DIR_ELSEIF:
-            return blocks_.top_is(DIR_IF) ? expand_elseif() : report_error(report_, ".ELSEIF w/o .IF");
-        case DIR_ELSE:
-            return blocks_.top_is(DIR_IF) ? expand_else() : report_error(report_, ".ELSE w/o .IF");
-        case DIR_ENDIF:
-            return blocks_.top_is(DIR_IF) ? expand_endif() : report_error(report_, ".ENDIF w/o .IF");
+        case DIR_ELSEIF: return expand_elseif();
+        case DIR_ELSE: return expand_else();
+        case DIR_ENDIF: return expand_endif();
         case DIR_LOOP_OPEN: return expand_loop_open();
-        case DIR_BREAK:
-            return blocks_.innermost_loop() != -1 ? expand_loop_exit('f')
-                                                  : report_error(report_, ".BREAK w/ no .LOOP open");
-        case DIR_CNTNU:
-            return blocks_.innermost_loop() != -1 ? expand_loop_exit('b')
-                                                  : report_error(report_, ".CNTNU w/ no .LOOP open");
-        case DIR_LOOP_CLOSE:
-            return blocks_.top_is(DIR_LOOP_OPEN) ? expand_loop_close()
-                                                 : report_error(report_, ".LEND w/ no .LOOP open");
+        case DIR_BREAK: return expand_loop_exit('f');
+        case DIR_CNTNU: return expand_loop_exit('b');
+        case DIR_LOOP_CLOSE: return expand_loop_close();
         case DIR_NONE: return;
         }
     }
@@ -76,6 +77,17 @@ private:
     diagnostics& report_;
     const directive_line& directive_;
     char* out_; // where the next piece goes
+
+    bool fits(needs_open needs) const
+    {
+        switch (needs) {
+        case needs_open::nothing: return true;
+        case needs_open::if_block_on_top: return blocks_.top_is(DIR_IF);
+        case needs_open::loop_on_top: return blocks_.top_is(DIR_LOOP_OPEN);
+        case needs_open::any_loop: return blocks_.innermost_loop() != -1;
+        }
+        return false;
+    }
 
     // A piece of the line or a fixed text; its only line feed is its last byte.
     void put_line_crlf(std::string_view piece) { out_ = copy_line_crlf(out_, piece); }

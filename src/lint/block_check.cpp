@@ -40,7 +40,11 @@ public:
             break;
         case DIR_ELSE:
         case DIR_ELSEIF: see_branch(step, keyword_at, keyword); break;
-        default: break;
+        case DIR_NONE:
+        case DIR_ENDIF:
+        case DIR_BREAK:
+        case DIR_CNTNU:
+        case DIR_LOOP_CLOSE: break;
         }
     }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/directive_kind.h"
+#include "analysis/directive_table.h"
 #include "expand/block_stack.h"
 
 // Why the reader ended the line.
@@ -23,6 +23,7 @@ struct line_step {
     std::string read;               // the line as delivered into line_buffer
     std::size_t label_length = 0;   // bytes split_label took off the front
     directive_kind kind = DIR_NONE; // of the remainder, as expand_line classified it
+    const directive_row* row = nullptr; // its row, for a directive
     std::string indent, condition, code; // its pieces, for a directive
     std::string output;             // the bytes written to NAME.ASM for it
     std::string diagnostic;         // varno's message for it, or empty

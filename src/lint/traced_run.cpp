@@ -98,6 +98,7 @@ void trace_run(const source_text& source, const std::vector<line_observer*>& obs
         step.varno_line = run->report.line_number;
         step.label_length = done.label.end;
         step.kind = done.directive.kind;
+        step.row = done.directive.row;
         step.indent.assign(done.directive.indent);
         step.condition.assign(done.directive.condition);
         step.code.assign(done.directive.code);

@@ -135,19 +135,21 @@ TEST(ClassifyLine, AgreesWithThePlainKeywordMatchOnEveryKeyword)
     const std::string indents[] = {"", " ", "\t", " \t  \t", "\n", "\r"};
     const std::string followers[] = {"", " ", "\t", "\n", "\r", " <x>,E\n", ";", ":", "X", "F", "0",
                                      std::string(1, '\0'), "\x1a", "\xc9"};
-    for (const keyword_entry& entry : keyword_table) {
-        std::string_view keyword = entry.keyword;
+    for (const directive_row& row : directive_table) {
+        std::string_view keyword = row.keyword;
         const std::string words[] = {std::string(keyword), std::string(keyword.substr(0, keyword.size() - 1)),
                                      std::string(keyword) + "IF"};
         for (const std::string& indent : indents)
             for (const std::string& word : words)
                 for (const std::string& follower : followers) {
                     std::string line = indent + word + follower;
-                    directive_kind expected = DIR_NONE;
-                    for (const keyword_entry& other : keyword_table)
+                    const directive_row* expected = nullptr;
+                    for (const directive_row& other : directive_table)
                         if (match_keyword(line, other.keyword))
-                            expected = other.kind;
-                    EXPECT_EQ(classify_line(line).kind, expected) << line;
+                            expected = &other;
+                    directive_line got = classify_line(line);
+                    EXPECT_EQ(got.row, expected) << line;
+                    EXPECT_EQ(got.kind, expected ? expected->kind : DIR_NONE) << line;
                 }
     }
 }

@@ -1,5 +1,6 @@
 #include "expand/expand_line.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -173,4 +174,38 @@ TEST(ExpandLine, LongDirectiveLinesAreWrittenWhole)
     ASSERT_LE(line.size(), 254u);
     pipeline_result run = run_pipeline(line);
     EXPECT_EQ(run.output, crlf(";" + line + "_b1:\n\t\t\t" + condition + "\n\t\t\tjz\t_f1\n"));
+}
+
+// Each row of the directive table says what must be open; the run checks
+// exactly that, and reports the row's own message where it does not hold.
+// Every directive is tried at the top level, inside an if-block, inside a
+// loop, and inside an if-block inside a loop.
+TEST(ExpandLine, EveryDirectiveFitsWhereItsRowSays)
+{
+    struct place {
+        std::string opening;
+        bool if_on_top, loop_on_top, any_loop;
+    };
+    const place places[] = {
+        {"", false, false, false},
+        {".IF ,Z\n", true, false, false},
+        {".WHILE\n", false, true, true},
+        {".WHILE\n.IF ,Z\n", true, false, true},
+    };
+    for (const directive_row& row : directive_table) {
+        EXPECT_EQ(row.needs == needs_open::nothing, row.mismatch.empty()) << row.keyword;
+        EXPECT_EQ(row.jump == code_jump::none, row.without_jump.empty()) << row.keyword;
+        for (const place& at : places) {
+            bool fits = row.needs == needs_open::nothing ||
+                        (row.needs == needs_open::if_block_on_top && at.if_on_top) ||
+                        (row.needs == needs_open::loop_on_top && at.loop_on_top) ||
+                        (row.needs == needs_open::any_loop && at.any_loop);
+            std::string source = at.opening + std::string(row.keyword) + "\n";
+            pipeline_result run = run_pipeline(source);
+            std::string line = std::to_string(std::count(source.begin(), source.end(), '\n'));
+            std::string expected = fits ? "" : "\r" + line + ": " + std::string(row.mismatch) + "\r\n";
+            EXPECT_EQ(run.errors, expected + "\r             \r") << source;
+            EXPECT_EQ(run.status, fits ? 0 : 1) << source;
+        }
+    }
 }
