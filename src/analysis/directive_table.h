@@ -35,6 +35,14 @@ struct directive_row {
     std::string_view without_jump; // what it does when no jump is written
 };
 
+// What the keywords of one kind share.  Every loop closer is reported as
+// .LEND, whichever it is.
+inline constexpr std::string_view no_loop_to_close = ".LEND w/ no .LOOP open";
+inline constexpr std::string_view loop_opener_without_jump = "so the loop is never left by this test";
+inline constexpr std::string_view loop_closer_without_jump =
+    "so the closer always jumps back and the loop never ends by this test";
+inline constexpr std::string_view branch_without_jump = "so the branch always runs";
+
 // Grouped by the letter after the dot, which leaves one to three keywords to
 // compare for any word (classify_line checks at compile time that each
 // group stands together and that every keyword has three to seven bytes).
@@ -48,18 +56,13 @@ inline constexpr directive_row directive_table[] = {
      "so .CNTNU always goes back to the loop's head"},
     {".ENDIF", DIR_ENDIF, needs_open::if_block_on_top, ".ENDIF w/o .IF", code_jump::none, ""},
     {".ELSEIF", DIR_ELSEIF, needs_open::if_block_on_top, ".ELSEIF w/o .IF", code_jump::when_fails,
-     "so the branch always runs"},
+     branch_without_jump},
     {".ELSE", DIR_ELSE, needs_open::if_block_on_top, ".ELSE w/o .IF", code_jump::none, ""},
-    {".IF", DIR_IF, needs_open::nothing, "", code_jump::when_fails, "so the branch always runs"},
-    {".LOOP", DIR_LOOP_OPEN, needs_open::nothing, "", code_jump::when_fails, "so the loop is never left by this test"},
-    {".LEND", DIR_LOOP_CLOSE, needs_open::loop_on_top, ".LEND w/ no .LOOP open", code_jump::when_fails,
-     "so the closer always jumps back and the loop never ends by this test"},
-    {".REPEAT", DIR_LOOP_OPEN, needs_open::nothing, "", code_jump::when_fails,
-     "so the loop is never left by this test"},
-    {".UNTIL", DIR_LOOP_CLOSE, needs_open::loop_on_top, ".LEND w/ no .LOOP open", code_jump::when_fails,
-     "so the closer always jumps back and the loop never ends by this test"},
-    {".WHILE", DIR_LOOP_OPEN, needs_open::nothing, "", code_jump::when_fails,
-     "so the loop is never left by this test"},
-    {".WEND", DIR_LOOP_CLOSE, needs_open::loop_on_top, ".LEND w/ no .LOOP open", code_jump::when_fails,
-     "so the closer always jumps back and the loop never ends by this test"},
+    {".IF", DIR_IF, needs_open::nothing, "", code_jump::when_fails, branch_without_jump},
+    {".LOOP", DIR_LOOP_OPEN, needs_open::nothing, "", code_jump::when_fails, loop_opener_without_jump},
+    {".LEND", DIR_LOOP_CLOSE, needs_open::loop_on_top, no_loop_to_close, code_jump::when_fails, loop_closer_without_jump},
+    {".REPEAT", DIR_LOOP_OPEN, needs_open::nothing, "", code_jump::when_fails, loop_opener_without_jump},
+    {".UNTIL", DIR_LOOP_CLOSE, needs_open::loop_on_top, no_loop_to_close, code_jump::when_fails, loop_closer_without_jump},
+    {".WHILE", DIR_LOOP_OPEN, needs_open::nothing, "", code_jump::when_fails, loop_opener_without_jump},
+    {".WEND", DIR_LOOP_CLOSE, needs_open::loop_on_top, no_loop_to_close, code_jump::when_fails, loop_closer_without_jump},
 };
