@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "expand/block_stack.h"
 #include "oracle/run_checker.h"
 #include "support/pipeline.h"
 
@@ -26,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run_verdict verdict = check_run({source, result.output, result.errors, result.status});
     if (!verdict.violation.empty())
         fail(verdict.violation);
-    if (verdict.open_blocks != block_depth)
-        fail("the program's block depth " + std::to_string(block_depth) + " is not the modelled " +
+    if (verdict.open_blocks != result.open_blocks)
+        fail("the program's block depth " + std::to_string(result.open_blocks) + " is not the modelled " +
              std::to_string(verdict.open_blocks));
     return 0;
 }

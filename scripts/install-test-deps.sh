@@ -19,6 +19,8 @@ needs=(
   man-db:/usr/bin/man
   dpkg-dev:/usr/bin/dpkg-shlibdeps
   file:/usr/bin/file
+  vim-nox:/usr/bin/vim.nox
+  nodejs:/usr/bin/node
 )
 
 missing=()

@@ -7,17 +7,6 @@
 
 #include "analysis/char_classes.h"
 
-line_text indent_text;
-line_text condition_text;
-line_text condition_code;
-
-void reset_line_texts()
-{
-    indent_text.assign({});
-    condition_text.assign({});
-    condition_code.assign({});
-}
-
 bool match_keyword(std::string_view text, std::string_view keyword)
 {
     std::size_t start = skip_whitespace(text, 0);
@@ -26,10 +15,10 @@ bool match_keyword(std::string_view text, std::string_view keyword)
            is_whitespace(static_cast<unsigned char>(rest[keyword.size()]));
 }
 
-static constexpr std::size_t keyword_count = std::size(keyword_table);
-static_assert(std::ranges::all_of(keyword_table, [](const keyword_entry& entry) {
-    return entry.keyword.size() >= 3 && entry.keyword.size() <= 7;
-}), "begins_with_keyword compares keywords of three to seven bytes");
+static constexpr std::size_t keyword_count = std::size(directive_table);
+static_assert(std::ranges::all_of(directive_table, [](const directive_row& row) {
+    return row.keyword.size() >= 3 && row.keyword.size() <= 7 && row.keyword[0] == '.';
+}), "begins_with_keyword compares keywords of three to seven bytes, a dot first");
 
 // For each byte, the keywords whose letter after the dot it is: indexes
 // [first, end) in the table, which keeps them together (empty for the rest).
@@ -41,7 +30,7 @@ struct keyword_group {
 static constexpr std::array<keyword_group, 256> keywords_by_letter = [] {
     std::array<keyword_group, 256> groups {};
     for (std::size_t i = keyword_count; i-- > 0;) {
-        keyword_group& group = groups[static_cast<unsigned char>(keyword_table[i].keyword[1])];
+        keyword_group& group = groups[static_cast<unsigned char>(directive_table[i].keyword[1])];
         if (group.end == 0)
             group.end = static_cast<unsigned char>(i + 1);
         group.first = static_cast<unsigned char>(i);
@@ -52,10 +41,10 @@ static constexpr std::array<keyword_group, 256> keywords_by_letter = [] {
 static_assert([] {
     for (std::size_t letter = 0; letter < 256; ++letter)
         for (std::size_t i = keywords_by_letter[letter].first; i < keywords_by_letter[letter].end; ++i)
-            if (static_cast<unsigned char>(keyword_table[i].keyword[1]) != letter)
+            if (static_cast<unsigned char>(directive_table[i].keyword[1]) != letter)
                 return false;
     return true;
-}(), "the keywords of one letter stand together in keyword_table");
+}(), "the keywords of one letter stand together in directive_table");
 
 // The bytes of the text from `from` up to `to`, both known to lie in it (no
 // range check, as substr would make).
@@ -97,23 +86,20 @@ static std::string_view code_after(std::string_view text, std::size_t from)
     return piece(text, start, end);
 }
 
-static void split_operands(std::string_view text, std::size_t at)
+static void split_operands(std::string_view text, std::size_t at, directive_line& line)
 {
     at = skip_whitespace(text, at);
-    if (at == text.size() || text[at] == ';') {
-        condition_text.assign({});
-        condition_code.assign({});
+    if (at == text.size() || text[at] == ';')
         return;
-    }
     std::size_t stop;
     if (text[at] == '<') {
         stop = scan_outside_quotes(text, at + 1, class_close_angle);
-        condition_text.assign(piece(text, at + 1, stop));
+        line.condition = piece(text, at + 1, stop);
     } else {
         stop = scan_outside_quotes(text, at, class_comma);
-        condition_text.assign(piece(text, at, stop));
+        line.condition = piece(text, at, stop);
     }
-    condition_code.assign(code_after(text, stop));
+    line.code = code_after(text, stop);
 }
 
 static std::uint32_t four_bytes(const char* at)
@@ -138,29 +124,32 @@ static bool begins_with_keyword(std::string_view word, std::string_view keyword)
 }
 
 // The keyword test and operand splitting for a first word that begins with a dot.
-static directive_kind classify_dot_word(std::string_view text, std::size_t indent)
+static directive_line classify_dot_word(std::string_view text, std::size_t indent)
 {
+    directive_line line;
     std::string_view word = piece(text, indent, text.size());
     if (word.size() < 2)
-        return DIR_NONE;
+        return line;
     keyword_group group = keywords_by_letter[static_cast<unsigned char>(word[1])];
     for (std::size_t i = group.first; i < group.end; ++i) {
-        const keyword_entry& entry = keyword_table[i];
-        if (begins_with_keyword(word, entry.keyword)) {
-            indent_text.assign(piece(text, 0, indent));
+        const directive_row& row = directive_table[i];
+        if (begins_with_keyword(word, row.keyword)) {
+            line.kind = row.kind;
+            line.row = &row;
+            line.indent = piece(text, 0, indent);
             // Past the keyword and the whitespace its test found after it.
-            split_operands(text, indent + entry.keyword.size() + 1);
-            return entry.kind;
+            split_operands(text, indent + row.keyword.size() + 1, line);
+            return line;
         }
     }
-    return DIR_NONE;
+    return line;
 }
 
-directive_kind classify_line(std::string_view text)
+directive_line classify_line(std::string_view text)
 {
     std::size_t indent = skip_whitespace(text, 0);
     // Every keyword begins with a dot: other lines are settled at once.
     if (indent == text.size() || text[indent] != '.')
-        return DIR_NONE;
+        return {};
     return classify_dot_word(text, indent);
 }

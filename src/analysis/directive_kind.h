@@ -1,5 +1,8 @@
-// What the first word of a line makes of it.  The values of .IF and of the
-// loop openers double as the kinds of the blocks on the block stack.
+// What the first word of a line makes of it: the kind of directive, which
+// names its expansion routine.  Keywords that do the same share a kind (the
+// three loop openers, the three loop closers); each has its row in
+// directive_table.h.  The values of .IF and of the loop openers double as
+// the kinds of the blocks on the block stack.
 #pragma once
 
 enum directive_kind : int {

@@ -1,8 +1,6 @@
 #include "analysis/split_label.h"
 
 #include "analysis/char_classes.h"
-#include "io/line_reader.h"
-#include "io/text_sink.h"
 
 bool is_label_char(unsigned char c)
 {
@@ -15,23 +13,18 @@ static bool continues_label(unsigned char c)
 }
 
 // The label and its colons are a prefix of the line and the remainder is the
-// rest of it, so neither needs a copy: the label is written from the line,
-// and the line is then cut down to the remainder.
-void split_label()
+// rest of it, so neither needs a copy.
+label_cut split_label(std::string_view line)
 {
-    std::string_view line = current_line();
+    label_cut cut;
     if (line.empty() || !is_label_char(static_cast<unsigned char>(line[0])))
-        return;
-    std::size_t cut = 1;
-    while (cut < line.size() && continues_label(static_cast<unsigned char>(line[cut])))
-        ++cut;
-    std::size_t label_end = cut;
-    while (cut < line.size() && line[cut] == ':')
-        ++cut;
-
-    char* end = copy_line_crlf(make_room(output_file, cut + 2), line.substr(0, cut));
-    if (cut > label_end)
-        end = copy_line_crlf(end, "\n");
-    end_text(output_file, end);
-    drop_line_prefix(cut);
+        return cut;
+    std::size_t at = 1;
+    while (at < line.size() && continues_label(static_cast<unsigned char>(line[at])))
+        ++at;
+    cut.name_end = at;
+    while (at < line.size() && line[at] == ':')
+        ++at;
+    cut.end = at;
+    return cut;
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
-extern std::string source_name;
-extern std::string output_name;
+struct file_names {
+    std::string source; // NAME.A
+    std::string output; // NAME.ASM
+};
 
-void form_file_names(std::string_view base_name);
+file_names form_file_names(std::string_view base_name);

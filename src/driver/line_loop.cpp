@@ -1,9 +1,5 @@
 #include "driver/line_loop.h"
 
-#include <string>
-
-#include "analysis/split_label.h"
-#include "driver/file_names.h"
 #include "io/decimal.h"
 #include "io/diagnostics.h"
 #include "io/line_reader.h"
@@ -12,35 +8,40 @@
 #include "expand/expand_line.h"
 
 // "\r%d": written in place, as the one text it is.
-static void show_progress()
+static void show_progress(diagnostics& report)
 {
-    char* text = make_room(standard_error, 1 + max_decimal_length);
+    char* text = make_room(report.standard_error, 1 + max_decimal_length);
     *text = '\r';
-    end_text(standard_error, write_decimal(text + 1, line_number));
+    end_text(report.standard_error, write_decimal(text + 1, report.line_number));
 }
 
-static void count_line()
+// Every line is counted here, whichever road took it.
+static void count_line(diagnostics& report)
 {
-    ++line_number;
-    if (line_number % 20 == 0)
-        show_progress();
+    ++report.line_number;
+    if (report.line_number % 20 == 0)
+        show_progress(report);
 }
 
-void process_line()
+static void process_line(run_state& run, line_done& done)
 {
-    count_line();
-    split_label();
-    expand_line(current_line());
+    count_line(run.report);
+    done.line = current_line(run.reader);
+    done.label = split_label(done.line);
+    if (done.label.end > 0) {
+        write_label(run.output, done.line, done.label);
+        drop_line_prefix(run.reader, done.label.end);
+    }
+    done.directive = expand_line(run, current_line(run.reader));
 }
 
 // A line is written as it stands when no label begins it (its first byte
 // cannot start one) and its first word cannot be a keyword (every keyword
 // begins with a dot, and no dot follows the blanks).  Sixteen blanks are as
 // many as the scan counts, so a line with more takes the general road.
-static bool is_plain(const line_scan& scan)
+static bool is_plain(const char* line, const line_scan& scan)
 {
-    return !is_label_char(static_cast<unsigned char>(line_start[0])) && scan.blanks < 16 &&
-           line_start[scan.blanks] != '.';
+    return !is_label_char(static_cast<unsigned char>(line[0])) && scan.blanks < 16 && line[scan.blanks] != '.';
 }
 
 // What the one-pass road did with the next line.
@@ -53,40 +54,59 @@ enum class one_pass {
 // The road of nearly every line: found and copied to the output in one
 // pass.  A plain line is then done once its line feed becomes CR LF; the
 // copy of any other is written over.
-static one_pass take_line_in_one_pass()
+static one_pass take_line_in_one_pass(run_state& run)
 {
-    char* copy = make_room(output_file, line_scan_reach);
-    line_scan scan = take_line_copying(copy);
+    char* copy = make_room(run.output, line_scan_reach);
+    line_scan scan = take_line_copying(run.reader, copy);
     if (scan.length == 0)
         return one_pass::declined;
-    if (!is_plain(scan))
+    if (!is_plain(run.reader.line_start, scan))
         return one_pass::taken;
-    count_line();
+    count_line(run.report);
     copy[scan.length - 1] = '\r';
     copy[scan.length] = '\n';
-    end_text(output_file, copy + scan.length + 1);
+    end_text(run.output, copy + scan.length + 1);
     return one_pass::finished;
+}
+
+// A failed read of the source is reported once: with the first line that
+// arrives after it, or when the input ends.
+static void report_read_fault_once(run_state& run)
+{
+    if (!run.reader.read_failed || run.read_fault_reported)
+        return;
+    report_file_fault(run.report, "Can't read", run.names.source);
+    run.read_fault_reported = true;
+}
+
+line_road process_next_line(run_state& run, line_done& done)
+{
+    one_pass road = take_line_in_one_pass(run);
+    if (road == one_pass::finished)
+        return line_road::plain;
+    if (road == one_pass::declined) {
+        bool got = read_line(run.reader);
+        report_read_fault_once(run);
+        if (!got)
+            return line_road::ended;
+    }
+    process_line(run, done);
+    return line_road::processed;
+}
+
+bool watch_next_line(run_state& run, line_done& done)
+{
+    line_road road = process_next_line(run, done);
+    if (road == line_road::plain)
+        done = {current_line(run.reader), {}, {}};
+    return road != line_road::ended;
 }
 
 // Never inlined into main: the compiler optimises main, which runs once, for
 // size, and the loop that runs for every line must not share that fate.
-[[gnu::noinline]] void run_line_loop()
+[[gnu::noinline]] void run_line_loop(run_state& run)
 {
-    bool read_fault_reported = false;
-    for (;;) {
-        one_pass road = take_line_in_one_pass();
-        if (road == one_pass::finished)
-            continue;
-        if (road == one_pass::declined) {
-            if (!read_line())
-                break;
-            if (source_file.read_failed && !read_fault_reported) {
-                report_file_fault("Can't read", source_name);
-                read_fault_reported = true;
-            }
-        }
-        process_line();
+    line_done done;
+    while (process_next_line(run, done) != line_road::ended) {
     }
-    if (source_file.read_failed && !read_fault_reported)
-        report_file_fault("Can't read", source_name);
 }

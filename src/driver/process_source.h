@@ -3,6 +3,7 @@
 // reporting a failed output.
 #pragma once
 
-// Returns the exit status.
-int process_source();
+#include "driver/run_state.h"
 
+// Returns the exit status.
+int process_source(run_state& run);

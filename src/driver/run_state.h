@@ -1,42 +1,32 @@
-// Every piece of state a run keeps, in one place.  All of it is global,
-// lives from the start of the process to its end and starts at zero or
-// empty.  A process that carries out many runs (the tests, the fuzzer)
-// calls reset_run_state() before each one and attaches its own source and
-// sinks.
+// One run of varno over one source: everything it reads, writes and keeps,
+// in one object that the driver hands to every routine that uses it.  A new
+// run starts at zero and empty, with standard error attached; whoever starts
+// it attaches the source and the output.  Nothing outlives it, so a process
+// that carries out many runs (the tests, the fuzzer, varnolint) makes a new
+// one for each.
 //
-// bottom layer, src/io
-//   line_start, line_length,  line_reader.h   written by read_line (the line
-//   line_buffer                               stays in the read block unless it
-//                                             needs a copy), shortened by
-//                                             split_label; reset_line_reader
-//   source_file               line_reader.h   set by attach_source(_bytes),
-//                                             read by read_line; reset_line_reader
-//   line_number               diagnostics.h   counted by the line loop, printed
-//                                             by report_error; reset_diagnostics
-//   error_count               diagnostics.h   counted by every report, read by
-//                                             exit_status; reset_diagnostics
-//   output_file,              text_sink.h     set by attach_sink / capture_sink
-//   standard_error                            (main, the tests); whoever starts
-//                                             a run attaches them, no reset
-//   the temporary output      os_temporary_   private: its folder and name, set
-//                             file.cpp        by os_create_temporary (main),
-//                                             cleared when installed or removed
-//   the clean-up on signals   os_signals.cpp  private, set once by main
-// analysis, src/analysis
-//   indent_text,              classify_line.h written by classify_line (pieces
-//   condition_text,                           of the line it was given), read by
-//   condition_code                            expand_line; reset_line_texts
-// expansion, src/expand
-//   block_depth,              block_stack.h   written by push_block, pop_block
-//   label_counter,                            and new_label_number, read by
-//   the block stack,                          expand_line; reset_block_stack
-//   the latest label number                   (private: its text, counted on)
-//   jump mnemonic texts       jump_mnemonics  private, overwritten by every call
-// driver, src/driver
-//   source_name, output_name  file_names.h    formed once by main from the
-//                                             command line; no reset
+// What each layer keeps of it:
+//   reader        io        the source, its read block and the current line
+//   output        io        NAME.ASM's sink
+//   report        io        standard error's sink, line_number, error_count
+//   blocks        expand    the open blocks and the label numbers
+//   names         driver    NAME.A and NAME.ASM
+//
+// The few globals the program keeps are listed in doc/HACKING.md ("The
+// state of a run"), each with the reason it cannot live here.
 #pragma once
 
-// Puts every counter, buffer and table above back to its state at the start
-// of a run.
-void reset_run_state();
+#include "driver/file_names.h"
+#include "io/line_reader.h"
+#include "expand/expand_line.h"
+
+struct run_state : expansion_state {
+    // Not value-initialised: the blocks of the reader and the sinks are
+    // large and written before they are read.
+    run_state() {}
+
+    line_reader reader;
+    file_names names;
+    bool read_fault_reported = false; // "Can't read NAME.A" is said once
+
+};

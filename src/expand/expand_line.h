@@ -5,4 +5,24 @@
 
 #include <string_view>
 
-void expand_line(std::string_view line);
+#include "analysis/classify_line.h"
+#include "analysis/split_label.h"
+#include "io/diagnostics.h"
+#include "io/text_sink.h"
+#include "expand/block_stack.h"
+
+// What the expansion of a run works on and keeps from line to line.  The
+// run (driver/run_state.h) is one of these with its reader and file names.
+struct expansion_state {
+    text_sink output;
+    diagnostics report;
+    block_stack blocks;
+};
+
+// Writes the line, expanded when it is a directive; returns what
+// classify_line made of it.
+directive_line expand_line(expansion_state& state, std::string_view line);
+
+// Writes the label that `cut` found at the start of `line`, with a line end
+// of its own when its colons follow it.
+void write_label(text_sink& output, std::string_view line, label_cut cut);

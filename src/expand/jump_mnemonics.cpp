@@ -1,7 +1,6 @@
 #include "expand/jump_mnemonics.h"
 
 #include "analysis/char_classes.h"
-#include "io/line_reader.h"
 
 // Lowered as it is copied: the pieces are a few characters long.
 static char* put_lowered(char* into, std::string_view piece)
@@ -32,23 +31,20 @@ char* write_inverted_jump(char* into, std::string_view code)
     return put_lowered(into, code);
 }
 
-// A code is a run of letters from one line, so "jn", the longest code and
-// a terminator always fit: no mnemonic is ever cut short.
-static char direct_jump_text[max_line_length + 3];
-static char inverted_jump_text[max_line_length + 3];
-
-static std::string_view terminated(char* text, char* end)
+// Room for "jn" and the code, the most either writer adds to a code.
+static std::string mnemonic(char* (*write)(char*, std::string_view), std::string_view code)
 {
-    *end = '\0';
-    return {text, static_cast<std::size_t>(end - text)};
+    std::string text(code.size() + 2, '\0');
+    text.resize(static_cast<std::size_t>(write(text.data(), code) - text.data()));
+    return text;
 }
 
-std::string_view direct_jump(std::string_view code)
+std::string direct_jump(std::string_view code)
 {
-    return terminated(direct_jump_text, write_direct_jump(direct_jump_text, code));
+    return mnemonic(write_direct_jump, code);
 }
 
-std::string_view inverted_jump(std::string_view code)
+std::string inverted_jump(std::string_view code)
 {
-    return terminated(inverted_jump_text, write_inverted_jump(inverted_jump_text, code));
+    return mnemonic(write_inverted_jump, code);
 }

@@ -5,44 +5,30 @@
 
 #include "io/os_layer.h"
 
-char line_buffer[max_line_length + 2];
-const char* line_start = line_buffer;
-std::size_t line_length;
-source_stream source_file;
+static const unsigned char* next_special(line_reader& in);
 
-static const unsigned char* next_special();
-
-void attach_source(int fd)
+void attach_source(line_reader& in, int fd)
 {
-    source_file.fd = fd;
-    source_file.next = source_file.end = source_file.block;
-    source_file.exhausted = false;
-    source_file.read_failed = false;
-    source_file.special = nullptr;
-    next_special();
+    in.fd = fd;
+    in.next = in.end = in.block;
+    in.exhausted = false;
+    in.read_failed = false;
+    in.special = nullptr;
+    next_special(in);
 }
 
-void reset_line_reader()
+void attach_source_bytes(line_reader& in, std::string_view bytes)
 {
-    line_buffer[0] = '\0';
-    line_start = line_buffer;
-    line_length = 0;
-    attach_source(-1);
-}
-
-void attach_source_bytes(std::string_view bytes)
-{
-    attach_source(-1);
-    source_file.next = reinterpret_cast<const unsigned char*>(bytes.data());
-    source_file.end = source_file.next + bytes.size();
-    source_file.special = nullptr;
-    next_special();
+    attach_source(in, -1);
+    in.next = reinterpret_cast<const unsigned char*>(bytes.data());
+    in.end = in.next + bytes.size();
+    in.special = nullptr;
+    next_special(in);
 }
 
 // Makes at least one byte available; false at the end of the source.
-static bool refill()
+static bool refill(line_reader& in)
 {
-    source_stream& in = source_file;
     if (in.next < in.end)
         return true;
     if (in.exhausted || in.fd < 0) {
@@ -58,13 +44,12 @@ static bool refill()
     in.next = in.block;
     in.end = in.block + got;
     in.special = nullptr;
-    next_special();
+    next_special(in);
     return true;
 }
 
-static const unsigned char* next_special()
+static const unsigned char* next_special(line_reader& in)
 {
-    source_stream& in = source_file;
     if (in.special && in.special >= in.next)
         return in.special;
     std::size_t left = static_cast<std::size_t>(in.end - in.next);
@@ -85,7 +70,7 @@ struct read_state {
 
 // Takes characters one at a time from a span that holds a carriage return
 // or a Control-Z.
-static void take_slowly(read_state& read, const unsigned char* from, std::size_t count)
+static void take_slowly(line_reader& in, read_state& read, const unsigned char* from, std::size_t count)
 {
     for (std::size_t i = 0; i < count && !read.ended; ++i) {
         unsigned char c = from[i];
@@ -96,22 +81,21 @@ static void take_slowly(read_state& read, const unsigned char* from, std::size_t
             read.ended = read.control_z_seen = true;
             continue;
         }
-        line_buffer[read.stored++] = static_cast<char>(c);
+        in.line_buffer[read.stored++] = static_cast<char>(c);
         read.ended = c == '\n';
     }
 }
 
 // Takes the characters of the next span: up to and including a line feed,
 // but no more than the read may still take.
-static void take_span(read_state& read)
+static void take_span(line_reader& in, read_state& read)
 {
-    source_stream& in = source_file;
     std::size_t room = std::min(max_line_length - read.taken, static_cast<std::size_t>(in.end - in.next));
     auto* line_feed = static_cast<const unsigned char*>(std::memchr(in.next, '\n', room));
     std::size_t span = line_feed ? static_cast<std::size_t>(line_feed - in.next) + 1 : room;
-    bool plain = next_special() >= in.next + span;
+    bool plain = next_special(in) >= in.next + span;
     if (plain) {
-        std::memcpy(line_buffer + read.stored, in.next, span);
+        std::memcpy(in.line_buffer + read.stored, in.next, span);
         read.stored += span;
         read.taken += span;
         read.ended = line_feed != nullptr;
@@ -119,7 +103,7 @@ static void take_span(read_state& read)
         return;
     }
     std::size_t before = read.taken;
-    take_slowly(read, in.next, span);
+    take_slowly(in, read, in.next, span);
     in.next += read.taken - before;
 }
 
@@ -129,36 +113,35 @@ static void take_span(read_state& read)
 // `special` settles the last condition: a line feed before it proves the
 // line free of both, and a `special` already passed sends the line down the
 // careful road, which looks for the next one.
-static bool take_line_in_place()
+static bool take_line_in_place(line_reader& in)
 {
-    source_stream& in = source_file;
     std::size_t room = std::min(max_line_length, static_cast<std::size_t>(in.end - in.next));
     if (room == 0)
         return false;
     auto* line_feed = static_cast<const unsigned char*>(std::memchr(in.next, '\n', room));
     if (!line_feed || line_feed > in.special)
         return false;
-    use_line_in_place(static_cast<std::size_t>(line_feed - in.next) + 1);
+    use_line_in_place(in, static_cast<std::size_t>(line_feed - in.next) + 1);
     return true;
 }
 
-bool read_line()
+bool read_line(line_reader& in)
 {
-    if (take_line_in_place())
+    if (take_line_in_place(in))
         return true;
     read_state read;
-    while (!read.ended && read.taken < max_line_length && refill())
-        take_span(read);
-    line_buffer[read.stored] = '\0';
-    line_start = line_buffer;
-    line_length = read.stored;
+    while (!read.ended && read.taken < max_line_length && refill(in))
+        take_span(in, read);
+    in.line_buffer[read.stored] = '\0';
+    in.line_start = in.line_buffer;
+    in.line_length = read.stored;
     if (read.stored > 0)
         return true;
     // Nothing stored: the end of the input, unless the read was cut by the
     // 254-character rule on a run of carriage returns.
     if (read.taken == max_line_length && !read.control_z_seen)
         return true;
-    source_file.exhausted = true;
-    source_file.next = source_file.end;
+    in.exhausted = true;
+    in.next = in.end;
     return false;
 }

@@ -1,5 +1,5 @@
 // The line reader: takes the source a character at a time (from large
-// blocks) and delivers one line at a time, as `current_line()`.
+// blocks) and delivers one line at a time, as `current_line(reader)`.
 //
 // A read stops after 254 characters taken (carriage returns count but are
 // not stored), after a line feed (stored), after a Control-Z (not stored),
@@ -16,28 +16,14 @@ inline constexpr std::size_t max_line_length = 254;
 // The DOS end-of-file mark, which ends a line and is not stored.
 inline constexpr unsigned char control_z = 26;
 
-// The current line is `line_length` bytes at `line_start`.  A line that lies
-// whole in the reader's block, as nearly every line does, is used where it
-// stands there (no copy); one that needs a copy (a carriage return or a
-// Control-Z dropped, a block boundary crossed) is put together in
-// `line_buffer`.  Either stays valid until the next read.
-extern char line_buffer[max_line_length + 2];
-extern const char* line_start;
-extern std::size_t line_length;
+// One source and its current line.  A new reader reads nothing until a
+// source is attached.  Never copied: the current line may point into the
+// reader's own buffer.
+struct line_reader {
+    line_reader() = default;
+    line_reader(const line_reader&) = delete;
+    line_reader& operator=(const line_reader&) = delete;
 
-inline std::string_view current_line()
-{
-    return {line_start, line_length};
-}
-
-// Leaves only what follows the first `count` bytes as the current line.
-inline void drop_line_prefix(std::size_t count)
-{
-    line_start += count;
-    line_length -= count;
-}
-
-struct source_stream {
     int fd = -1;
     const unsigned char* next = nullptr;
     const unsigned char* end = nullptr;
@@ -48,25 +34,40 @@ struct source_stream {
     // per line.  Behind `next` once that byte has been taken, until the next
     // look.
     const unsigned char* special = nullptr;
+    // The current line is `line_length` bytes at `line_start`.  A line that
+    // lies whole in the block, as nearly every line does, is used where it
+    // stands there (no copy); one that needs a copy (a carriage return or a
+    // Control-Z dropped, a block boundary crossed) is put together in
+    // `line_buffer`.  Either stays valid until the next read.
+    const char* line_start = line_buffer;
+    std::size_t line_length = 0;
+    char line_buffer[max_line_length + 2] {};
     unsigned char block[1 << 16];
 };
 
-extern source_stream source_file;
+inline std::string_view current_line(const line_reader& reader)
+{
+    return {reader.line_start, reader.line_length};
+}
+
+// Leaves only what follows the first `count` bytes as the current line.
+inline void drop_line_prefix(line_reader& reader, std::size_t count)
+{
+    reader.line_start += count;
+    reader.line_length -= count;
+}
 
 // Makes the next `length` bytes of the block, a whole line with its line
 // feed, the current line where they stand.
-inline void use_line_in_place(std::size_t length)
+inline void use_line_in_place(line_reader& reader, std::size_t length)
 {
-    line_start = reinterpret_cast<const char*>(source_file.next);
-    line_length = length;
-    source_file.next += length;
+    reader.line_start = reinterpret_cast<const char*>(reader.next);
+    reader.line_length = length;
+    reader.next += length;
 }
 
-// Empties `line_buffer` and detaches the source, as at the start of a run.
-void reset_line_reader();
-
-void attach_source(int fd);
-void attach_source_bytes(std::string_view bytes); // reads from memory
+void attach_source(line_reader& reader, int fd);
+void attach_source_bytes(line_reader& reader, std::string_view bytes); // reads from memory
 
 // Makes the next line the current one; false when the input has ended.
-bool read_line();
+bool read_line(line_reader& reader);

@@ -82,14 +82,13 @@ inline line_scan copy_scanning(const unsigned char* from, char* into)
 // against `special`, as on the reader's own road), it becomes the current
 // line where it stands, copied to `copy` on the way.  Otherwise nothing is
 // taken, the result's length is 0, and `read_line` takes the line instead.
-inline line_scan take_line_copying(char* copy)
+inline line_scan take_line_copying(line_reader& in, char* copy)
 {
-    source_stream& in = source_file;
     if (static_cast<std::size_t>(in.end - in.next) < line_scan_reach)
         return {};
     line_scan scan = copy_scanning(in.next, copy);
     if (scan.length == 0 || in.next + scan.length - 1 > in.special)
         return {};
-    use_line_in_place(scan.length);
+    use_line_in_place(in, scan.length);
     return scan;
 }

@@ -2,20 +2,24 @@
 
 #include <new>
 
-#include "io/diagnostics.h"
 #include "io/os_layer.h"
 #include "io/os_temporary_file.h"
+
+// A global, as the handler operator new calls takes no argument: the
+// diagnostics of the run the handler was installed for.
+static diagnostics* reported_to = nullptr;
 
 // Called by operator new when the system refuses memory, in place of
 // throwing std::bad_alloc: nothing is unwound, and nothing here allocates.
 [[noreturn]] static void end_for_lack_of_memory()
 {
-    report_out_of_memory();
+    report_out_of_memory(*reported_to);
     os_remove_temporary();
-    os_end_process(exit_status());
+    os_end_process(exit_status(*reported_to));
 }
 
-void install_out_of_memory_handler()
+void install_out_of_memory_handler(diagnostics& report)
 {
+    reported_to = &report;
     std::set_new_handler(end_for_lack_of_memory);
 }

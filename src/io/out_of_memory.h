@@ -4,4 +4,8 @@
 // previous NAME.ASM stays as it was.
 #pragma once
 
-void install_out_of_memory_handler();
+#include "io/diagnostics.h"
+
+// From now on the end for lack of memory reports to `report`, which must
+// outlive every allocation that could fail (the executable's one run).
+void install_out_of_memory_handler(diagnostics& report);

@@ -5,14 +5,6 @@
 
 #include "io/os_layer.h"
 
-text_sink output_file;
-text_sink standard_error = [] {
-    text_sink sink;
-    sink.fd = 2;
-    sink.buffered = false;
-    return sink;
-}();
-
 void attach_sink(text_sink& sink, int fd, bool buffered)
 {
     sink.fd = fd;

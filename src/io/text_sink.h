@@ -1,7 +1,9 @@
 // Where text goes: the output file and standard error.  Both turn every
 // line feed into a carriage return and a line feed and change nothing else.
 // The output file is written in large blocks; standard error is written at
-// the end of every text, so each one shows at once and in order.
+// the end of every text, so each one shows at once and in order.  A sink
+// belongs to one run (driver/run_state.h); a new one writes nowhere until it is
+// attached.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,11 @@
 #include "io/copy_piece.h"
 
 struct text_sink {
+    // Never copied: the block is large, and two copies would each write it.
+    text_sink() {}
+    text_sink(const text_sink&) = delete;
+    text_sink& operator=(const text_sink&) = delete;
+
     int fd = -1;
     std::string* capture = nullptr; // when set, bytes collect here instead of on fd
     bool buffered = true;
@@ -23,9 +30,6 @@ struct text_sink {
     // system less per byte.
     char block[1 << 18];
 };
-
-extern text_sink output_file;
-extern text_sink standard_error;
 
 void attach_sink(text_sink& sink, int fd, bool buffered);
 void capture_sink(text_sink& sink, std::string* into, bool buffered);

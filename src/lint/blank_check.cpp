@@ -7,7 +7,7 @@
 #include <string>
 
 #include "analysis/char_classes.h"
-#include "analysis/classify_line.h"
+#include "analysis/directive_table.h"
 #include "lint/checks.h"
 #include "lint/directive_layout.h"
 #include "lint/message_text.h"
@@ -57,7 +57,7 @@ bool has_high_byte(std::string_view text)
 bool follows_keyword(std::string_view text, std::size_t at)
 {
     std::size_t start = skip_whitespace(text, 0);
-    for (const keyword_entry& entry : keyword_table)
+    for (const directive_row& entry : directive_table)
         if (start + entry.keyword.size() == at && text.substr(start).starts_with(entry.keyword))
             return true;
     return false;

@@ -26,28 +26,15 @@ bool is_8086_jump(std::string_view mnemonic)
     return false;
 }
 
-bool takes_direct_jump(directive_kind kind)
-{
-    return kind == DIR_BREAK || kind == DIR_CNTNU;
-}
-
 std::string jump_for(const line_step& step)
 {
-    return std::string(takes_direct_jump(step.kind) ? direct_jump(step.code) : inverted_jump(step.code));
+    return step.row->jump == code_jump::when_holds ? direct_jump(step.code) : inverted_jump(step.code);
 }
 
 // What the directive does when no jump is written.
-std::string_view without_jump(directive_kind kind)
+std::string without_jump(const line_step& step)
 {
-    switch (kind) {
-    case DIR_IF:
-    case DIR_ELSEIF: return "so the branch always runs";
-    case DIR_LOOP_OPEN: return "so the loop is never left by this test";
-    case DIR_LOOP_CLOSE: return "so the closer always jumps back and the loop never ends by this test";
-    case DIR_BREAK: return "so .BREAK always leaves the loop";
-    case DIR_CNTNU: return "so .CNTNU always goes back to the loop's head";
-    default: return "";
-    }
+    return std::string(step.row->without_jump);
 }
 
 class check final : public line_observer {
@@ -56,7 +43,7 @@ public:
 
     void see(const line_step& step) override
     {
-        if (step.kind == DIR_NONE || step.kind == DIR_ELSE || step.kind == DIR_ENDIF)
+        if (step.row == nullptr || step.row->jump == code_jump::none)
             return;
         const directive_layout& layout = step.layout;
         if (!layout.has_operands)
@@ -99,14 +86,14 @@ private:
             found_.add(step, at(step, quote), finding_kind::unclosed_condition,
                        "the quote " + std::string(1, text[quote]) +
                            " in the condition is never closed: the condition runs to the end of the line and "
-                           "no jump is written, " + std::string(without_jump(step.kind)));
+                           "no jump is written, " + without_jump(step));
             return true;
         }
         if (!layout.bracketed)
             return false;
         found_.add(step, at(step, layout.condition - 1), finding_kind::unclosed_condition,
                    "the '<' of the condition is never closed by '>': the condition runs to the end of the line "
-                   "and no jump is written, " + std::string(without_jump(step.kind)));
+                   "and no jump is written, " + without_jump(step));
         return true;
     }
 
@@ -131,7 +118,7 @@ private:
         found_.add(step, at(step, letters), finding_kind::lost_code,
                    "the condition code " + quoted(code) + " is lost: varno reads the code right after the comma, "
                        "and here " + std::string(first) + " comes first; "
-                       "no jump is written, " + std::string(without_jump(step.kind)) + "; write " +
+                       "no jump is written, " + without_jump(step) + "; write " +
                        quoted(std::string(",").append(code)));
         return true;
     }
@@ -149,7 +136,7 @@ private:
             found_.add(step, at(step, later + 1), finding_kind::lost_code,
                        "the condition code " + quoted(code) + " is lost: a condition without '<' '>' ends at its "
                        "first comma, so varno takes " + quoted(step.condition) + " as the instruction and finds no "
-                       "code; no jump is written, " + std::string(without_jump(step.kind)) +
+                       "code; no jump is written, " + without_jump(step) +
                        "; put an instruction with commas in '<' and '>'");
             return;
         }
@@ -175,7 +162,7 @@ private:
         std::string upper = upper_case(step.code);
         if (upper == "CXZ")
             text += "; CXZ serves only .BREAK and .CNTNU, whose jump is jcxz";
-        else if (upper != step.code && is_8086_jump(std::string(inverted_jump(upper))))
+        else if (upper != step.code && is_8086_jump(inverted_jump(upper)))
             text += "; codes are upper case: " + quoted(upper);
         else if (!step.layout.bracketed)
             text += "; a condition without '<' '>' ends at its first comma, so varno takes " + quoted(step.condition) +
@@ -213,7 +200,7 @@ private:
                 return false;
             found_.add(step, at(step, word), finding_kind::missing_comma,
                        "the condition code " + quoted(code) + " after '>' is lost: varno reads a code only after a "
-                       "comma; no jump is written, " + std::string(without_jump(step.kind)) + "; write " +
+                       "comma; no jump is written, " + without_jump(step) + "; write " +
                            quoted(">," + upper_case(code)));
             return true;
         }
@@ -258,7 +245,7 @@ private:
         example.append(",E");
         found_.add(step, at(step, layout.condition + start), finding_kind::unused_flags,
                    quoted(trimmed(condition)) + " only sets flags, and no condition code follows to use them: no "
-                   "jump is written, " + std::string(without_jump(step.kind)) + "; write the code after a comma, as "
+                   "jump is written, " + without_jump(step) + "; write the code after a comma, as "
                    "in " + quoted(example));
     }
 

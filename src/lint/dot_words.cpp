@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "analysis/classify_line.h"
+#include "analysis/directive_table.h"
 #include "lint/message_text.h"
 
 namespace {
@@ -84,7 +84,7 @@ std::optional<meant_keyword> keyword_meant(std::string_view word)
         return std::nullopt;
     std::optional<meant_keyword> nearest;
     std::size_t fewest = 0;
-    for (const keyword_entry& entry : keyword_table) {
+    for (const directive_row& entry : directive_table) {
         std::size_t slips = slips_between(upper, entry.keyword);
         if (slips == 0)
             return std::nullopt;

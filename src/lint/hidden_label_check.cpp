@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis/char_classes.h"
-#include "analysis/classify_line.h"
+#include "analysis/directive_table.h"
 #include "lint/checks.h"
 #include "lint/message_text.h"
 
@@ -15,7 +15,7 @@ namespace {
 // end; empty when none does.
 std::string_view keyword_at_front(std::string_view text)
 {
-    for (const keyword_entry& entry : keyword_table)
+    for (const directive_row& entry : directive_table)
         if (text.starts_with(entry.keyword) &&
             (text.size() == entry.keyword.size() || is_whitespace(static_cast<unsigned char>(text[entry.keyword.size()]))))
             return entry.keyword;

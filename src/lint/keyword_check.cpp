@@ -33,8 +33,10 @@ std::string_view why_nothing_follows(line_end ended_by)
     switch (ended_by) {
     case line_end::end_of_input: return "the file ends right after it, without a line end";
     case line_end::control_z: return "a Control-Z follows it directly";
-    default: return "the line is read in pieces of 254 characters and a piece ends right after it";
+    case line_end::line_feed:
+    case line_end::length_limit: return "the line is read in pieces of 254 characters and a piece ends right after it";
     }
+    return "";
 }
 
 class check final : public line_observer {
@@ -53,8 +55,8 @@ public:
         while (end < text.size() && !is_whitespace(static_cast<unsigned char>(text[end])))
             ++end;
         std::string_view word = text.substr(start, end - start);
-        for (const keyword_entry& entry : keyword_table) {
-            std::string_view keyword = entry.keyword;
+        for (const directive_row& row : directive_table) {
+            std::string_view keyword = row.keyword;
             if (word.size() < keyword.size() || !same_letters(word.substr(0, keyword.size()), keyword))
                 continue;
             std::string_view glued = word.substr(keyword.size());

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/directive_kind.h"
+#include "analysis/directive_table.h"
 #include "expand/block_stack.h"
 #include "lint/directive_layout.h"
 #include "lint/source_position.h"
@@ -30,6 +30,7 @@ struct line_step {
     std::string_view read;          // the line as delivered into line_buffer
     std::size_t label_length = 0;   // bytes split_label took off the front
     directive_kind kind = DIR_NONE; // of the remainder, as expand_line classified it
+    const directive_row* row = nullptr; // its row, for a directive
     std::string_view indent, condition, code; // its pieces, for a directive
     directive_layout layout;        // where they stand in the remainder, for a directive
     std::string_view output;        // the bytes written to NAME.ASM for it

@@ -74,12 +74,12 @@ options read_options(const std::vector<std::string>& arguments)
     return chosen;
 }
 
-int check(int fd, column_rule columns)
+int check(int fd, const file_names& names, column_rule columns)
 {
     source_input input(fd);
-    std::string report = lint_report(input, source_name, columns);
+    std::string report = lint_report(input, names.source, columns);
     if (input.failed())
-        fail("Can't read " + source_name);
+        fail("Can't read " + names.source);
     write_out(1, report);
     return report.empty() ? found_nothing : found_something;
 }
@@ -94,14 +94,14 @@ std::string read_messages()
 }
 
 // Every line goes out, mapped where the map holds its reference.
-void pass_on(std::string_view messages, const line_map* map)
+void pass_on(std::string_view messages, const file_names& names, const line_map* map)
 {
     std::string out;
     while (!messages.empty()) {
         std::size_t end = messages.find('\n');
         std::size_t length = end == std::string_view::npos ? messages.size() : end + 1;
         std::string_view line = messages.substr(0, length);
-        out += map ? map_message_line(line, output_name, source_name, *map) : std::string(line);
+        out += map ? map_message_line(line, names.output, names.source, *map) : std::string(line);
         messages.remove_prefix(length);
     }
     write_out(1, out);
@@ -109,20 +109,20 @@ void pass_on(std::string_view messages, const line_map* map)
 
 // The messages are read first: the map then keeps only the lines they
 // name.  Without the source they still go out, unmapped.
-int map_messages(int fd)
+int map_messages(int fd, const file_names& names)
 {
     std::string messages = read_messages();
     if (fd < 0) {
-        pass_on(messages, nullptr);
-        fail("Can't open " + source_name + ", so the messages are passed on unmapped");
+        pass_on(messages, names, nullptr);
+        fail("Can't open " + names.source + ", so the messages are passed on unmapped");
     }
     source_input input(fd);
-    line_map map = map_lines(input, referenced_lines(messages, output_name));
+    line_map map = map_lines(input, referenced_lines(messages, names.output));
     if (input.failed()) {
-        pass_on(messages, nullptr);
-        fail("Can't read " + source_name + ", so the messages are passed on unmapped");
+        pass_on(messages, names, nullptr);
+        fail("Can't read " + names.source + ", so the messages are passed on unmapped");
     }
-    pass_on(messages, &map);
+    pass_on(messages, names, &map);
     return found_nothing;
 }
 
@@ -143,11 +143,11 @@ int main(int argc, char** argv)
         write_out(2, usage);
         os_end_process(cannot_run);
     }
-    form_file_names(base_name);
-    int fd = os_open_source(source_name);
+    file_names names = form_file_names(base_name);
+    int fd = os_open_source(names.source);
     if (chosen.map)
-        os_end_process(map_messages(fd));
+        os_end_process(map_messages(fd, names));
     if (fd < 0)
-        fail("Can't open " + source_name);
-    os_end_process(check(fd, chosen.columns));
+        fail("Can't open " + names.source);
+    os_end_process(check(fd, names, chosen.columns));
 }

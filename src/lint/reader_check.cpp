@@ -58,8 +58,8 @@ public:
         if (!end.stopped_at_control_z || end.last_line_left_out == 0)
             return;
         found_.add_at(end.stop, finding_kind::early_end,
-                      "a Control-Z where varno begins a line ends its input: everything after it, to line " +
-                          number_text(end.last_line_left_out) + ", is left out of the output");
+                      "a Control-Z where varno begins a line ends its input: " + what_is_lost(end) +
+                          " is left out of the output");
     }
 
 private:
@@ -88,6 +88,15 @@ private:
                       "so the byte is lost, from a string as from anywhere, and the assembler takes what is left; "
                       "write it as a number (26 or 1Ah) instead",
                       place.varno_line);
+    }
+
+    // What the Control-Z leaves out: the rest of its own line, or lines
+    // down to a later one.
+    static std::string what_is_lost(const run_end& end)
+    {
+        if (end.last_line_left_out == end.stop.line)
+            return "the rest of this line";
+        return "everything after it, to line " + number_text(end.last_line_left_out) + ",";
     }
 
     // A directive line that the reader ended before its line end: the echo

@@ -1,24 +1,23 @@
 #include "lint/traced_run.h"
 
+#include <memory>
 #include <string>
 
 #include "analysis/char_classes.h"
-#include "analysis/classify_line.h"
+#include "driver/line_loop.h"
+#include "driver/run_state.h"
 #include "io/diagnostics.h"
 #include "io/line_reader.h"
 #include "io/text_sink.h"
-#include "driver/line_loop.h"
-#include "driver/run_state.h"
 #include "lint/source_window.h"
 
 namespace {
-
 
 line_end how_it_ended(const line_step& step, bool input_ended)
 {
     if (step.read.ends_with('\n'))
         return line_end::line_feed;
-    if (!step.taken.empty() && step.taken.back() == control_z)
+    if (!step.taken.empty() && static_cast<unsigned char>(step.taken.back()) == control_z)
         return line_end::control_z;
     if (input_ended)
         return line_end::end_of_input;
@@ -41,7 +40,7 @@ std::string_view message_of(std::string_view errors)
 // ends, blanks, NUL bytes.
 bool is_padding(char c)
 {
-    return c == control_z || c == '\0' || is_whitespace(static_cast<unsigned char>(c));
+    return static_cast<unsigned char>(c) == control_z || c == '\0' || is_whitespace(static_cast<unsigned char>(c));
 }
 
 // After a read that delivered nothing: the Control-Z that ended the input,
@@ -53,7 +52,7 @@ void note_stop(source_window& window, std::size_t read_start, column_count count
     window.make_ready(at);
     std::string_view rest = window.from(at);
     std::size_t returns = rest.find_first_not_of('\r');
-    if (returns == std::string_view::npos || rest[returns] != control_z)
+    if (returns == std::string_view::npos || static_cast<unsigned char>(rest[returns]) != control_z)
         return;
     count.pass(rest.substr(0, returns));
     end.stopped_at_control_z = true;
@@ -78,59 +77,52 @@ void note_stop(source_window& window, std::size_t read_start, column_count count
 
 void trace_run(source_input& input, const std::vector<line_observer*>& observers)
 {
+    auto run = std::make_unique<run_state>();
     std::string output;
     std::string errors;
-    reset_run_state();
-    capture_sink(output_file, &output, false);
-    capture_sink(standard_error, &errors, false);
+    capture_sink(run->output, &output, false);
+    capture_sink(run->report.standard_error, &errors, false);
 
     source_window window(input);
     column_count count;
     std::size_t offset = 0;
     run_end end;
+    line_done done;
     for (;;) {
         if (window.make_ready(offset))
-            attach_source_bytes(window.from(offset));
+            attach_source_bytes(run->reader, window.from(offset));
         line_step step;
         step.start = offset;
         step.start_column = count;
         step.byte_before = window.byte_before(offset);
-        if (!read_line()) {
+        step.depth_before = run->blocks.depth();
+        if (step.depth_before > 0)
+            step.top_before = run->blocks.top();
+        step.labels_before = run->blocks.labels_taken();
+        std::int64_t errors_before = run->report.error_count;
+        output.clear();
+        errors.clear();
+        if (!watch_next_line(*run, done)) {
             note_stop(window, offset, count, end);
             break;
         }
-        offset = step.end = window.offset_of(source_file.next);
+        offset = step.end = window.offset_of(run->reader.next);
         step.taken = window.from(step.start).substr(0, step.end - step.start);
-        step.read = current_line();
+        step.read = done.line;
         step.ended_by = how_it_ended(step, window.input_ended() && window.from(step.end).empty());
-        step.depth_before = block_depth;
-        if (block_depth > 0)
-            step.top_before = top_block();
-        step.labels_before = label_counter;
-        std::int64_t errors_before = error_count;
-        output.clear();
-        errors.clear();
-
-        process_line();
-
-        step.varno_line = line_number;
-        step.depth_after = block_depth;
-        step.label_length = step.read.size() - line_length;
-        // expand_line classified this remainder; asking again gives the same
-        // kind and the same pieces.  Every keyword begins with a dot after
-        // the whitespace, so most lines need no asking.
-        std::string_view remainder = current_line();
-        std::size_t first = skip_whitespace(remainder, 0);
-        if (first < remainder.size() && remainder[first] == '.')
-            step.kind = classify_line(remainder);
+        step.varno_line = run->report.line_number;
+        step.depth_after = run->blocks.depth();
+        step.label_length = done.label.end;
+        step.kind = done.directive.kind;
         if (step.kind != DIR_NONE) {
-            step.indent = indent_text.view();
-            step.condition = condition_text.view();
-            step.code = condition_code.view();
+            step.row = done.directive.row;
+            step.indent = done.directive.indent;
+            step.condition = done.directive.condition;
+            step.code = done.directive.code;
             step.layout = lay_out(step.remainder(), step.indent.size(), step.condition.size());
         }
         step.output = output;
-        if (error_count > errors_before)
+        if (run->report.error_count > errors_before)
             step.diagnostic = message_of(errors);
         for (line_observer* observer : observers)
             observer->see(step);
@@ -139,10 +131,8 @@ void trace_run(source_input& input, const std::vector<line_observer*>& observers
         else
             count.pass(step.taken);
     }
-    for (std::int64_t level = 1; level <= block_depth; ++level)
-        end.open_blocks.push_back(block_at(level));
+    for (std::int64_t level = 1; level <= run->blocks.depth(); ++level)
+        end.open_blocks.push_back(run->blocks.at(level));
     for (line_observer* observer : observers)
         observer->finish(end);
-    attach_sink(standard_error, 2, false);
-    attach_sink(output_file, -1, true);
 }

@@ -12,10 +12,23 @@ struct classify_case {
 
 static void expect_classified(const classify_case& c)
 {
-    EXPECT_EQ(classify_line(c.text), c.kind) << c.text;
-    EXPECT_EQ(indent_text.view(), c.indent) << c.text;
-    EXPECT_EQ(condition_text.view(), c.condition) << c.text;
-    EXPECT_EQ(condition_code.view(), c.code) << c.text;
+    directive_line line = classify_line(c.text);
+    EXPECT_EQ(line.kind, c.kind) << c.text;
+    EXPECT_EQ(line.indent, c.indent) << c.text;
+    EXPECT_EQ(line.condition, c.condition) << c.text;
+    EXPECT_EQ(line.code, c.code) << c.text;
+}
+
+// The pieces are views of the line itself, never of a copy.
+static void expect_views_of(const std::string& text)
+{
+    directive_line line = classify_line(text);
+    std::string_view whole = text;
+    for (std::string_view piece : {line.indent, line.condition, line.code})
+        if (!piece.empty()) {
+            EXPECT_GE(piece.data(), whole.data()) << text;
+            EXPECT_LE(piece.data() + piece.size(), whole.data() + whole.size()) << text;
+        }
 }
 
 TEST(ClassifyLine, CutsDirectiveLinesIntoTheirPieces)
@@ -67,27 +80,28 @@ TEST(ClassifyLine, CutsDirectiveLinesIntoTheirPieces)
         {".ENDIF \n", DIR_ENDIF, "", "", ""},
         {".ENDIF\r", DIR_ENDIF, "", "", ""},
     };
-    for (const classify_case& c : cases)
+    for (const classify_case& c : cases) {
         expect_classified(c);
+        expect_views_of(c.text);
+    }
 }
 
-TEST(ClassifyLine, LinesThatAreNoDirectiveKeepTheLastPieces)
+TEST(ClassifyLine, LinesThatAreNoDirectiveHaveNoPieces)
 {
-    classify_line("\t.IF <cmp ax,1>,NE\n");
     const classify_case cases[] = {
-        {".if <x>,E\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
-        {".ELSE;x\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
-        {"  .ENDIF", DIR_NONE, "\t", "cmp ax,1", "NE"},
-        {".IFX <a>,E\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
-        {"\f.IF <x>,E\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
-        {"\v.IF <x>,E\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
-        {"mov ax,bx .IF\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
-        {"\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
-        {" \t\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
-        {"", DIR_NONE, "\t", "cmp ax,1", "NE"},
-        {".", DIR_NONE, "\t", "cmp ax,1", "NE"},
-        {".Endif\n", DIR_NONE, "\t", "cmp ax,1", "NE"},
-        {std::string(".IF\0 <x>,E\n", 11), DIR_NONE, "\t", "cmp ax,1", "NE"},
+        {".if <x>,E\n", DIR_NONE, "", "", ""},
+        {".ELSE;x\n", DIR_NONE, "", "", ""},
+        {"  .ENDIF", DIR_NONE, "", "", ""},
+        {".IFX <a>,E\n", DIR_NONE, "", "", ""},
+        {"\f.IF <x>,E\n", DIR_NONE, "", "", ""},
+        {"\v.IF <x>,E\n", DIR_NONE, "", "", ""},
+        {"mov ax,bx .IF\n", DIR_NONE, "", "", ""},
+        {"\n", DIR_NONE, "", "", ""},
+        {" \t\n", DIR_NONE, "", "", ""},
+        {"", DIR_NONE, "", "", ""},
+        {".", DIR_NONE, "", "", ""},
+        {".Endif\n", DIR_NONE, "", "", ""},
+        {std::string(".IF\0 <x>,E\n", 11), DIR_NONE, "", "", ""},
     };
     for (const classify_case& c : cases)
         expect_classified(c);
@@ -121,19 +135,21 @@ TEST(ClassifyLine, AgreesWithThePlainKeywordMatchOnEveryKeyword)
     const std::string indents[] = {"", " ", "\t", " \t  \t", "\n", "\r"};
     const std::string followers[] = {"", " ", "\t", "\n", "\r", " <x>,E\n", ";", ":", "X", "F", "0",
                                      std::string(1, '\0'), "\x1a", "\xc9"};
-    for (const keyword_entry& entry : keyword_table) {
-        std::string_view keyword = entry.keyword;
+    for (const directive_row& row : directive_table) {
+        std::string_view keyword = row.keyword;
         const std::string words[] = {std::string(keyword), std::string(keyword.substr(0, keyword.size() - 1)),
                                      std::string(keyword) + "IF"};
         for (const std::string& indent : indents)
             for (const std::string& word : words)
                 for (const std::string& follower : followers) {
                     std::string line = indent + word + follower;
-                    directive_kind expected = DIR_NONE;
-                    for (const keyword_entry& other : keyword_table)
+                    const directive_row* expected = nullptr;
+                    for (const directive_row& other : directive_table)
                         if (match_keyword(line, other.keyword))
-                            expected = other.kind;
-                    EXPECT_EQ(classify_line(line), expected) << line;
+                            expected = &other;
+                    directive_line got = classify_line(line);
+                    EXPECT_EQ(got.row, expected) << line;
+                    EXPECT_EQ(got.kind, expected ? expected->kind : DIR_NONE) << line;
                 }
     }
 }

@@ -2,23 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include "io/copy_piece.h"
+
 // An empty piece may carry no address at all, as a default string_view
-// does; assigning it must still leave an empty text.
-TEST(LineText, TakesAnEmptyPieceWithoutAnAddress)
+// does; the copy every writer uses must take it and write nothing.
+TEST(LineText, AnEmptyPieceWithoutAnAddressCopiesNothing)
 {
-    line_text text;
-    text.assign("cmp ax,bx");
-    text.assign(std::string_view{});
-    EXPECT_TRUE(text.empty());
-    EXPECT_EQ(text.view(), "");
+    char into[4] = {'a', 'b', 'c', 'd'};
+    std::string_view empty;
+    ASSERT_EQ(empty.data(), nullptr);
+    copy_piece(into, empty.data(), empty.size());
+    EXPECT_EQ(std::string_view(into, 4), "abcd");
 }
 
-// Every directive line empties the condition texts before it splits its
-// operands, so a directive without operands takes the same road.
+// A directive without operands gives empty condition pieces, the same
+// as a line that is no directive.
 TEST(LineText, DirectiveWithoutOperandsLeavesBothTextsEmpty)
 {
-    EXPECT_EQ(classify_line("\t.ENDIF\n"), DIR_ENDIF);
-    EXPECT_EQ(indent_text.view(), "\t");
-    EXPECT_TRUE(condition_text.empty());
-    EXPECT_TRUE(condition_code.empty());
+    directive_line line = classify_line("\t.ENDIF\n");
+    EXPECT_EQ(line.kind, DIR_ENDIF);
+    EXPECT_EQ(line.indent, "\t");
+    EXPECT_TRUE(line.condition.empty());
+    EXPECT_TRUE(line.code.empty());
 }

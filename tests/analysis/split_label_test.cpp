@@ -59,3 +59,23 @@ TEST(SplitLabel, LabelStartCharacters)
         EXPECT_EQ(is_label_char(static_cast<unsigned char>(c)), expected) << c;
     }
 }
+
+// split_label only finds the cut; the whole runs above show what is written.
+TEST(SplitLabel, FindsTheNameAndItsColonsWithoutWriting)
+{
+    struct cut_case {
+        std::string line;
+        std::size_t name_end, end;
+    };
+    const cut_case cases[] = {
+        {"start: mov ax,1\n", 5, 6}, {"lbl:: nop\n", 3, 5},       {"x .IF\n", 1, 1},
+        {"L1\n", 2, 2},              {"1st: nop\n", 0, 0},        {"\tfoo: nop\n", 0, 0},
+        {"", 0, 0},                  {"a.b: nop\n", 1, 1},         {std::string("nx:\0", 4), 2, 3},
+    };
+    for (const cut_case& c : cases) {
+        label_cut cut = split_label(c.line);
+        EXPECT_EQ(cut.name_end, c.name_end) << c.line;
+        EXPECT_EQ(cut.end, c.end) << c.line;
+        EXPECT_EQ(cut.has_colon(), c.end > c.name_end) << c.line;
+    }
+}

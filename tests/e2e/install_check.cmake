@@ -57,12 +57,28 @@ function(check_page name name_line)
   if(NOT rendered MATCHES "${name_line}")
     message(FATAL_ERROR "the rendered ${page} does not name the program:\n${rendered}")
   endif()
+  set(rendered_page "${rendered}" PARENT_SCOPE)
+endfunction()
+
+# The SEE ALSO section of the page check_page rendered last names each page
+# given, so the two pages lead to each other and to the assemblers.
+function(check_see_also name)
+  string(FIND "${rendered_page}" "\nSEE ALSO\n" start)
+  string(SUBSTRING "${rendered_page}" ${start} -1 see_also)
+  foreach(reference IN LISTS ARGN)
+    string(FIND "${see_also}" "${reference}" found)
+    if(found EQUAL -1)
+      message(FATAL_ERROR "the SEE ALSO of ${name}.1 does not name ${reference}:\n${see_also}")
+    endif()
+  endforeach()
 endfunction()
 
 check_page(varno "varno +- +expand +structured"
-  NAME SYNOPSIS DESCRIPTION "CONDITION CODES" DIAGNOSTICS "EXIT STATUS" FILES)
+  NAME SYNOPSIS DESCRIPTION "CONDITION CODES" DIAGNOSTICS "EXIT STATUS" FILES "CHECKING A SOURCE" "SEE ALSO")
+check_see_also(varno "varnolint(1)" "nasm(1)" "yasm(1)" "fasm(1)")
 
 # The checker beside it: without a name it shows its usage and fails.
 check_usage(varnolint 2 "usage: varnolint NAME")
 check_page(varnolint "varnolint +- +find +the +silent +traps"
-  NAME SYNOPSIS DESCRIPTION FINDINGS "MAPPING ASSEMBLER MESSAGES" "EXIT STATUS")
+  NAME SYNOPSIS DESCRIPTION FINDINGS "MAPPING ASSEMBLER MESSAGES" "EXIT STATUS" "SEE ALSO")
+check_see_also(varnolint "varno(1)" "nasm(1)" "yasm(1)" "fasm(1)")

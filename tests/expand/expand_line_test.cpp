@@ -1,5 +1,6 @@
 #include "expand/expand_line.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -25,8 +26,8 @@ TEST(ExpandLine, WorkedExampleMatchesItsGoldenCase)
     const std::filesystem::path source = golden_folder() / "worked_example" / "NAME.A";
     pipeline_result run = run_pipeline(read_file(source));
     expect_recorded_run(source, {run.output, run.errors, run.status});
-    EXPECT_EQ(label_counter, 4);
-    EXPECT_EQ(block_depth, 0);
+    EXPECT_EQ(run.labels_taken, 4);
+    EXPECT_EQ(run.open_blocks, 0);
 }
 
 struct expansion_case {
@@ -131,7 +132,7 @@ TEST(ExpandLine, NestingHasNoFixedDepth)
     pipeline_result run = run_pipeline(repeated(".WHILE\n.IF ,Z\n", depth) + ".BREAK\n" +
                                        repeated(".ENDIF\n.WEND\n", depth));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(block_depth, 0);
+    EXPECT_EQ(run.open_blocks, 0);
     // The break sits in the innermost loop, number 2 * depth - 1; the
     // closers then define labels innermost first.
     EXPECT_NE(run.output.find(";.BREAK\r\njmp\t_f49\r\n;.ENDIF\r\n_f50:\r\n_e50:\r\n;.WEND\r\njmp\t_b49\r\n_f49:\r\n"),
@@ -142,7 +143,7 @@ TEST(ExpandLine, NestingHasNoFixedDepth)
 TEST(ExpandLine, LabelNumbersStayUniquePast32767)
 {
     pipeline_result run = run_pipeline(repeated(".IF ,Z\n.ENDIF\n", 40000));
-    EXPECT_EQ(label_counter, 40000);
+    EXPECT_EQ(run.labels_taken, 40000);
     EXPECT_NE(run.output.find("jnz\t_f32768\r\n;.ENDIF\r\n_f32768:\r\n_e32768:\r\n"), std::string::npos);
     EXPECT_TRUE(run.output.ends_with("jnz\t_f40000\r\n;.ENDIF\r\n_f40000:\r\n_e40000:\r\n"));
 }
@@ -173,4 +174,38 @@ TEST(ExpandLine, LongDirectiveLinesAreWrittenWhole)
     ASSERT_LE(line.size(), 254u);
     pipeline_result run = run_pipeline(line);
     EXPECT_EQ(run.output, crlf(";" + line + "_b1:\n\t\t\t" + condition + "\n\t\t\tjz\t_f1\n"));
+}
+
+// Each row of the directive table says what must be open; the run checks
+// exactly that, and reports the row's own message where it does not hold.
+// Every directive is tried at the top level, inside an if-block, inside a
+// loop, and inside an if-block inside a loop.
+TEST(ExpandLine, EveryDirectiveFitsWhereItsRowSays)
+{
+    struct place {
+        std::string opening;
+        bool if_on_top, loop_on_top, any_loop;
+    };
+    const place places[] = {
+        {"", false, false, false},
+        {".IF ,Z\n", true, false, false},
+        {".WHILE\n", false, true, true},
+        {".WHILE\n.IF ,Z\n", true, false, true},
+    };
+    for (const directive_row& row : directive_table) {
+        EXPECT_EQ(row.needs == needs_open::nothing, row.mismatch.empty()) << row.keyword;
+        EXPECT_EQ(row.jump == code_jump::none, row.without_jump.empty()) << row.keyword;
+        for (const place& at : places) {
+            bool fits = row.needs == needs_open::nothing ||
+                        (row.needs == needs_open::if_block_on_top && at.if_on_top) ||
+                        (row.needs == needs_open::loop_on_top && at.loop_on_top) ||
+                        (row.needs == needs_open::any_loop && at.any_loop);
+            std::string source = at.opening + std::string(row.keyword) + "\n";
+            pipeline_result run = run_pipeline(source);
+            std::string line = std::to_string(std::count(source.begin(), source.end(), '\n'));
+            std::string expected = fits ? "" : "\r" + line + ": " + std::string(row.mismatch) + "\r\n";
+            EXPECT_EQ(run.errors, expected + "\r             \r") << source;
+            EXPECT_EQ(run.status, fits ? 0 : 1) << source;
+        }
+    }
 }

@@ -50,15 +50,14 @@ TEST(JumpMnemonics, LongCodesAreNeverCutShort)
     EXPECT_EQ(inverted_jump("N" + code), "j" + std::string(253, 'q'));
 }
 
-TEST(JumpMnemonics, EachOperationOwnsItsText)
+TEST(JumpMnemonics, EachResultIsATextOfItsOwn)
 {
-    // The texts are terminated, so what a result points at shows what the
-    // later calls did to it.
-    const char* direct = direct_jump("C").data();
-    const char* inverted = inverted_jump("Z").data();
+    // Later calls, of either operation, leave an earlier result as it was.
+    std::string direct = direct_jump("C");
+    std::string inverted = inverted_jump("Z");
     inverted_jump("NBE");
-    EXPECT_STREQ(direct, "jc");
+    EXPECT_EQ(direct, "jc");
     direct_jump("NZ");
-    EXPECT_STREQ(inverted, "jbe");
-    EXPECT_STREQ(direct, "jnz");
+    EXPECT_EQ(inverted, "jnz");
+    EXPECT_EQ(direct, "jc");
 }

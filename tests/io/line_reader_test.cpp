@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 #include <unistd.h>
 #include <vector>
@@ -12,36 +13,38 @@
 
 using lines = std::vector<std::string>;
 
-static lines read_all_lines()
+static lines read_all_lines(line_reader& reader)
 {
     lines delivered;
-    while (read_line())
-        delivered.emplace_back(current_line());
+    while (read_line(reader))
+        delivered.emplace_back(current_line(reader));
     return delivered;
 }
 
 // As the line loop reads: the one-pass road first, the reader's own when it
 // declines.  A line the road takes must also lie copied in the destination.
-static lines read_all_lines_copying()
+static lines read_all_lines_copying(line_reader& reader)
 {
     lines delivered;
     char copy[line_scan_reach];
     for (;;) {
-        line_scan scan = take_line_copying(copy);
+        line_scan scan = take_line_copying(reader, copy);
         if (scan.length > 0)
-            EXPECT_EQ(std::string_view(copy, scan.length), current_line());
-        else if (!read_line())
+            EXPECT_EQ(std::string_view(copy, scan.length), current_line(reader));
+        else if (!read_line(reader))
             return delivered;
-        delivered.emplace_back(current_line());
+        delivered.emplace_back(current_line(reader));
     }
 }
 
 static lines read_from_memory(const std::string& bytes)
 {
-    attach_source_bytes(bytes);
-    lines delivered = read_all_lines();
-    attach_source_bytes(bytes);
-    EXPECT_EQ(read_all_lines_copying(), delivered) << "the one-pass road differs";
+    auto reader = std::make_unique<line_reader>();
+    attach_source_bytes(*reader, bytes);
+    lines delivered = read_all_lines(*reader);
+    auto copying = std::make_unique<line_reader>();
+    attach_source_bytes(*copying, bytes);
+    EXPECT_EQ(read_all_lines_copying(*copying), delivered) << "the one-pass road differs";
     return delivered;
 }
 
@@ -139,11 +142,13 @@ TEST(LineReader, FileAndMemoryAgreeWithTheLiteralRules)
         scratch.write("source", bytes);
         int fd = os_open_source((scratch / "source").string());
         ASSERT_GE(fd, 0);
-        attach_source(fd);
-        EXPECT_EQ(read_all_lines(), expected) << "round " << round;
+        auto reader = std::make_unique<line_reader>();
+        attach_source(*reader, fd);
+        EXPECT_EQ(read_all_lines(*reader), expected) << "round " << round;
         ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
-        attach_source(fd);
-        EXPECT_EQ(read_all_lines_copying(), expected) << "round " << round << ", one-pass road";
+        auto copying = std::make_unique<line_reader>();
+        attach_source(*copying, fd);
+        EXPECT_EQ(read_all_lines_copying(*copying), expected) << "round " << round << ", one-pass road";
         close(fd);
     }
 }

@@ -234,6 +234,25 @@ TEST(Checks, SaysWhereVarnoCountsTheLineOtherwise)
     EXPECT_NE(text.find("(varno counts this as line 3)"), std::string::npos) << text;
 }
 
+TEST(Checks, ControlZSaysHowFarTheLostTextReaches)
+{
+    struct lost_text_case {
+        const char* source;
+        const char* says;
+    };
+    const lost_text_case cases[] = {
+        {"\tnop\n\x1a\tmov ax,1\n", "T.A:2:1: warning: a Control-Z where varno begins a line ends its input: "
+                                       "the rest of this line is left out of the output [early-end]\n"},
+        {"\tnop\n\x1a\tmov ax,1\n\tret\n\x1a", "T.A:2:1: warning: a Control-Z where varno begins a line ends its "
+                                                "input: everything after it, to line 3, is left out of the output "
+                                                "[early-end]\n"},
+        {"\tnop\n\x1a\n\n\tret\n", "T.A:2:1: warning: a Control-Z where varno begins a line ends its input: "
+                                   "everything after it, to line 4, is left out of the output [early-end]\n"},
+    };
+    for (const lost_text_case& each : cases)
+        EXPECT_EQ(shown(findings_of(each.source)), each.says) << each.source;
+}
+
 TEST(Checks, CarriageReturnsInsideALineCountAsTheEditorShowsThem)
 {
     // The reader drops them, but the editor shows them: one column each.

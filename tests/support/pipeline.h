@@ -2,6 +2,7 @@
 // program would on a source file holding them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,8 @@ struct pipeline_result {
     std::string output;
     std::string errors;
     int status;
+    std::int64_t open_blocks;  // the blocks still open at the end
+    std::int64_t labels_taken; // the label numbers the run took
 };
 
 pipeline_result run_pipeline(std::string_view source);
