@@ -6,7 +6,8 @@
 # files.  Prints medians, throughput, ratios, peak resident memory and
 # callgrind's instructions per line, then met / missed for every target, and
 # what share of varno's time the progress writes take (the floor timed with
-# and without them).
+# and without them).  varnolint is timed beside varno on the same sources,
+# checking (lint) and mapping a thousand assembler messages (map).
 #   RUNS=9 bash bench/run.sh         more runs per median (default 5)
 #   VARNO=path bash bench/run.sh     times another varno executable
 #   REFERENCE=path bash bench/run.sh also checks that another varno
@@ -26,6 +27,7 @@ inputs=$build/inputs     # generated on every run, never committed
 cmake -S bench -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 varno=${varno_given:-$(realpath "$build/varno/src/varno")}
+varnolint=$(realpath "$build/varno/src/varnolint")
 measure=$PWD/$build/measure
 
 # first_bytes IN OUT BYTES: the whole lines of IN within its first BYTES.
@@ -42,11 +44,22 @@ head -n 4200 "$inputs/large.A" >"$inputs/typical.A"
 printf 'start:\tmov\tax,4C00h\n' >"$inputs/one_line.A"
 sources=(large dense dense_10 dense_1 typical one_line)
 
+# A thousand messages in nasm's form, spread over NAME.ASM's lines, for
+# varnolint --map.
+messages_for() {
+  local base=$1 lines
+  lines=$(wc -l <"$inputs/$base.expected")
+  awk -v name="$base.ASM" -v lines="$lines" 'BEGIN {
+    for (i = 1; i <= 1000; i++) printf "%s:%d: error: parser: instruction expected\n", name, 1 + int((i - 1) * lines / 1000)
+  }' >"$inputs/$base.messages"
+}
+
 # VARNO's output for every source, for the floor to write; the same run
 # warms the file cache.
 for base in "${sources[@]}"; do
   (cd "$inputs" && "$varno" "$base" 2>/dev/null) || true
   mv "$inputs/$base.ASM" "$inputs/$base.expected"
+  messages_for "$base"
   if [[ -n $reference ]]; then
     (cd "$inputs" && "$reference" "$base" 2>/dev/null) || true
     cmp "$inputs/$base.expected" "$inputs/$base.ASM" && echo "$base: the same output as $REFERENCE"
@@ -59,6 +72,8 @@ time_tool() {
   local name=$1 base=$2 source=$inputs/$2.A out=$inputs/$2.$1.out
   case $name in
     varno) (cd "$inputs" && echo "$name $("$measure" 1 - - "$varno" "$base")") ;;
+    lint) (cd "$inputs" && echo "$name $("$measure" 1 - /dev/null "$varnolint" "$base")") ;;
+    map) (cd "$inputs" && echo "$name $("$measure" 1 "$base.messages" /dev/null "$varnolint" --map "$base")") ;;
     floor) echo "$name $("$measure" 1 "$source" "$out" "$build/floor" "$inputs/$base.expected")" ;;
     quiet) echo "$name $("$measure" 1 "$source" "$out" "$build/floor" "$inputs/$base.expected" quiet)" ;;
     sed) echo "$name $("$measure" 1 "$source" "$out" sed 's/$/\r/')" ;;
@@ -102,9 +117,9 @@ report() {
 }
 
 : >"$inputs/table.txt"
-report large "$runs" varno floor sed cat quiet
-report dense "$runs" varno floor sed cat quiet
-report dense_10 "$runs" varno floor
+report large "$runs" varno floor sed cat quiet lint map
+report dense "$runs" varno floor sed cat quiet lint map
+report dense_10 "$runs" varno floor lint map
 report dense_1 "$tiny_runs" varno floor
 report typical "$tiny_runs" varno cat
 report one_line "$tiny_runs" varno cat
@@ -117,7 +132,11 @@ echo
 # The targets, read back from the table.
 awk '
   /^[a-z_0-9]+\.A:/ { input = $1; sub(/\.A:/, "", input) }
-  $1 ~ /^(varno|floor|sed|cat|quiet)$/ { t[input, $1] = $2; rss[input, $1] = $4; if ($1 == "varno" && $4 > peak) peak = $4 }
+  $1 ~ /^(varno|floor|sed|cat|quiet|lint|map)$/ {
+    t[input, $1] = $2; rss[input, $1] = $4
+    if ($1 == "varno" && $4 > peak) peak = $4
+    if (($1 == "lint" || $1 == "map") && $4 > lint_peak) lint_peak = $4
+  }
   $1 == "instructions" { instructions = $2 }
   function verdict(ok) { return ok ? "met" : "MISSED" }
   function at_most(what, value, limit) { printf "  %-40s %7.2f <= %-5s %s\n", what, value, limit, verdict(value <= limit) }
@@ -131,6 +150,11 @@ awk '
     at_most("start-up, 4,200 lines: varno / cat", t["typical", "varno"] / t["typical", "cat"], 1.15)
     at_most("start-up, one line: varno / cat", t["one_line", "varno"] / t["one_line", "cat"], 1.0)
     at_most("peak RSS of every varno run, MiB", peak, 8)
+    at_most("large: varnolint / varno", t["large", "lint"] / t["large", "varno"], 3)
+    at_most("dense: varnolint / varno", t["dense", "lint"] / t["dense", "varno"], 3)
+    at_most("large: varnolint --map / varno", t["large", "map"] / t["large", "varno"], 3)
+    at_most("dense: varnolint --map / varno", t["dense", "map"] / t["dense", "varno"], 3)
+    at_most("peak RSS of every varnolint run, MiB", lint_peak, 64)
     d = rss["large", "varno"] - rss["one_line", "varno"]
     at_most("peak RSS, large less one line, MiB", d < 0 ? -d : d, 1)
     # Ten times the input, ten times the time when growth is linear; less

@@ -34,8 +34,18 @@ public:
         if (!step.diagnostic.empty())
             found_.add(step, keyword_at, finding_kind::block_mismatch,
                        "varno reports \"" + std::string(step.diagnostic) + "\" here and keeps the line as a comment only");
-        else if (step.kind == DIR_ELSE || step.kind == DIR_ELSEIF)
-            see_branch(step, keyword_at, keyword);
+        else
+            switch (step.kind) {
+            case DIR_ELSE:
+            case DIR_ELSEIF: see_branch(step, keyword_at, keyword); break;
+            case DIR_NONE:
+            case DIR_IF:
+            case DIR_ENDIF:
+            case DIR_LOOP_OPEN:
+            case DIR_BREAK:
+            case DIR_CNTNU:
+            case DIR_LOOP_CLOSE: break;
+            }
         // Only the ends of the stack change in a step: one block pushed, or
         // the innermost popped.
         blocks_.resize(static_cast<std::size_t>(step.depth_after));
