@@ -65,7 +65,7 @@
       }
     }
     lines.push(line.join(''));
-    return lines.map((l) => l.replace(/ +$/, '')).filter((l) => l !== '');
+    return lines.map((l) => l.trimEnd()).filter((l) => l !== '');
   }
 
   // One run of the engine.  Its buffers and its result are in the engine's
