@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 what=${1:-test}
-jobs=${JOBS:-$(nproc)}
+source scripts/jobs.sh
 logs=build/web
 mkdir -p "$logs"
 

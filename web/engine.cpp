@@ -4,6 +4,7 @@
 // `varnolint NAME` run on NAME.A, and leaves what they wrote where the page
 // reads it.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,9 @@
 #include "driver/file_names.h"
 #include "driver/process_source.h"
 #include "driver/run_state.h"
-#include "io/line_reader.h"
 #include "io/memory_files.h"
 #include "io/os_layer.h"
 #include "io/os_output_file.h"
-#include "io/text_sink.h"
 #include "lint/lint.h"
 
 namespace {
@@ -46,6 +45,7 @@ struct run_result {
 
 std::string name_text;
 std::string source_bytes;
+file_names names;
 std::string report;
 std::vector<finding_place> places;
 run_result result;
@@ -56,27 +56,27 @@ std::uint32_t size_of(std::size_t size)
 }
 
 // varno NAME, with NAME.A in memory: the exit status.
-int run_varno(std::string_view base_name)
+int run_varno(const file_names& names)
 {
-    reset_run_state();
     clear_memory_files();
-    form_file_names(base_name);
-    put_memory_file(source_name, source_bytes);
-    int source_fd = os_open_source(source_name);
-    int output_fd = os_open_output(output_name, source_fd);
-    attach_source(source_fd);
-    attach_sink(output_file, output_fd, true);
-    attach_sink(standard_error, 2, false);
-    return process_source();
+    put_memory_file(names.source, source_bytes);
+    // A run's blocks are large: on the heap, not on the engine's small stack.
+    auto run = std::make_unique<run_state>();
+    run->names = names;
+    int source_fd = os_open_source(names.source);
+    int output_fd = os_open_output(names.output, source_fd);
+    attach_source(run->reader, source_fd);
+    attach_sink(run->output, output_fd, true);
+    return process_source(*run);
 }
 
 // varnolint NAME: its report, and where each finding stands in it.
-void run_varnolint()
+void run_varnolint(const file_names& names)
 {
     report.clear();
     places.clear();
     for (const finding& found : lint_findings(source_text(source_bytes))) {
-        std::string line = format_finding(source_name, found);
+        std::string line = format_finding(names.source, found);
         places.push_back({size_of(found.at.line), size_of(found.at.column), size_of(report.size()),
                           size_of(line.size())});
         report += line;
@@ -104,9 +104,10 @@ __attribute__((used)) char* playground_source_buffer(std::size_t size)
 // The page never passes one without a word.
 __attribute__((used)) const run_result* playground_run()
 {
-    int status = run_varno(first_word(name_text));
-    run_varnolint();
-    const std::string& output = *find_memory_file(output_name);
+    names = form_file_names(first_word(name_text));
+    int status = run_varno(names);
+    run_varnolint(names);
+    const std::string& output = *find_memory_file(names.output);
     std::string_view errors = memory_standard_error();
     result = {size_of(status),
               output.data(),
@@ -117,8 +118,8 @@ __attribute__((used)) const run_result* playground_run()
               size_of(report.size()),
               places.data(),
               size_of(places.size()),
-              output_name.data(),
-              size_of(output_name.size())};
+              names.output.data(),
+              size_of(names.output.size())};
     return &result;
 }
 
