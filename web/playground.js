@@ -218,10 +218,20 @@
     timer = setTimeout(runNow, debounceMs);
   }
 
+  // Runs the change waiting, if there is one, and then lets whoever waits
+  // for the page to settle go on.
   function runNow() {
     clearTimeout(timer);
-    if (!engine || !pending)
+    if (!engine)
       return;
+    if (pending)
+      runChange();
+    const done = waiting;
+    waiting = [];
+    fragmentWork.then(() => done.forEach((resolve) => resolve()));
+  }
+
+  function runChange() {
     pending = false;
     const started = performance.now();
     const text = editor.value;
@@ -245,9 +255,6 @@
     fragmentWork = fragmentWork.then(() => fragmentFor(name, bytes)).then((fragment) => {
       history.replaceState(null, '', fragment);
     }).catch(() => {});
-    const done = waiting;
-    waiting = [];
-    fragmentWork.then(() => done.forEach((resolve) => resolve()));
   }
 
   // ---- the editor
@@ -346,10 +353,6 @@
   window.varnoPlayground = {
     settle() {
       return new Promise((resolve) => {
-        if (!pending && engine) {
-          fragmentWork.then(resolve);
-          return;
-        }
         waiting.push(resolve);
         runNow();
       });

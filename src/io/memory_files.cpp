@@ -92,7 +92,8 @@ long read_memory_file(int fd, void* into, std::size_t size)
         return fd == 0 ? 0 : -1; // standard input is empty
     const std::string& bytes = *find_memory_file(found->name);
     std::size_t count = std::min(size, bytes.size() - std::min(found->offset, bytes.size()));
-    std::memcpy(into, bytes.data() + found->offset, count);
+    if (count > 0) // memcpy wants a real address even for no bytes
+        std::memcpy(into, bytes.data() + found->offset, count);
     found->offset += count;
     return static_cast<long>(count);
 }
