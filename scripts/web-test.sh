@@ -61,11 +61,11 @@ log=$logs/browser-test.log
 if ! env NODE_PATH="$PWD/$deps/node_modules" PLAYGROUND=build/web/playground \
      VARNO=build/release/src/varno VARNOLINT=build/release/src/varnolint \
      SCREENSHOTS=build/web/screenshots CHROMIUM="${CHROMIUM:-/usr/bin/chromium}" \
-     node --test --test-reporter=spec tests/web/ >"$log" 2>&1; then
+     node --test --test-reporter=tap tests/web/playground.test.js >"$log" 2>&1; then
   cat "$log"
   echo "FAILED: the browser tests (log: $log)"
   exit 1
 fi
-count() { sed -n "s/^ℹ $1 //p" "$log"; }
+count() { sed -n "s/^# $1 //p" "$log"; }
 echo "browser: $(count pass) passed, $(count fail) failed"
 echo "in $((SECONDS - started)) s; screenshots in build/web/screenshots/ (log: $log)"

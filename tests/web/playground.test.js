@@ -1,6 +1,6 @@
 // The playground page in a real browser: what it shows for a source is
 // what `varno NAME` and `varnolint NAME` give for the same bytes.
-//   PLAYGROUND=build/web/playground VARNO=... VARNOLINT=... node --test tests/web
+//   PLAYGROUND=build/web/playground VARNO=... VARNOLINT=... node --test tests/web/playground.test.js
 // (scripts/web-test.sh builds everything and sets these.)
 'use strict';
 
