@@ -21,6 +21,10 @@ needs=(
   file:/usr/bin/file
   vim-nox:/usr/bin/vim.nox
   nodejs:/usr/bin/node
+  emscripten:/usr/bin/emcc
+  npm:/usr/bin/npm
+  chromium:/usr/bin/chromium
+  fonts-dejavu-core:/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, then builds and tests twice,
 # once optimised and once under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and fuzzes for a while.
+# builds and tests the playground page in a browser, and fuzzes for a while.
 # Every step writes its full output to a log file under build/; the console
 # gets one line per step, and the log of a step that fails.
 #   VARNO_FUZZ_SECONDS=10 bash scripts/test.sh   a shorter fuzz run (60 s unless set)
@@ -11,16 +11,7 @@ cd "$(dirname "$0")/.."
 source scripts/jobs.sh
 mkdir -p build
 
-# Runs a command with its output in a log; shows the log when it fails.
-logged() {
-  local log=$1
-  shift
-  if ! "$@" >"$log" 2>&1; then
-    cat "$log"
-    echo "FAILED: $* (log: $log)"
-    exit 1
-  fi
-}
+source scripts/logged.sh
 
 # CTest's own summary, and in full the output of every test that failed:
 # the log without the lines of the tests that started and passed.
@@ -55,6 +46,11 @@ done
 echo "== example"
 logged build/try-example.log bash scripts/try-example.sh
 echo "varno classify ran (log: build/try-example.log)"
+
+# The playground page, built with emscripten and tested in chromium against
+# the commands just built.
+echo "== web"
+bash scripts/web-test.sh
 
 # A bounded fuzz run: every saved regression, then a minute of fuzzing.
 # A crash or a broken property fails the script.

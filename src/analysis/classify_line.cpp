@@ -16,7 +16,7 @@ bool match_keyword(std::string_view text, std::string_view keyword)
 }
 
 static constexpr std::size_t keyword_count = std::size(directive_table);
-static_assert(std::ranges::all_of(directive_table, [](const directive_row& row) {
+static_assert(std::all_of(std::begin(directive_table), std::end(directive_table), [](const directive_row& row) {
     return row.keyword.size() >= 3 && row.keyword.size() <= 7 && row.keyword[0] == '.';
 }), "begins_with_keyword compares keywords of three to seven bytes, a dot first");
 

@@ -1,0 +1,13 @@
+// The output file in memory.  A write to memory cannot fail halfway, so
+// the file is written in place: no temporary file is needed to keep the
+// previous one whole.
+#include "io/memory_files.h"
+#include "io/os_output_file.h"
+
+int os_open_output(const std::string& name, int source_fd)
+{
+    const std::string* source_name = memory_file_name(source_fd);
+    if (source_name && *source_name == name)
+        return -1;
+    return create_memory_file(name);
+}

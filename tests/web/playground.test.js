@@ -1,0 +1,247 @@
+// The playground page in a real browser: what it shows for a source is
+// what `varno NAME` and `varnolint NAME` give for the same bytes.
+//   PLAYGROUND=build/web/playground VARNO=... VARNOLINT=... node --test tests/web/playground.test.js
+// (scripts/web-test.sh builds everything and sets these.)
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+
+const { commandRun } = require('./command');
+const view = require('./expected_view');
+const { generatedSource } = require('./generated_sources');
+const { startBrowser, openPage, typeSource, pasteSource, setName, shownRun, folder, pageUrl } = require('./page');
+
+const repository = path.resolve(__dirname, '../..');
+const goldenFolder = path.join(repository, 'tests/golden');
+const screenshots = path.resolve(process.env.SCREENSHOTS || 'build/web/screenshots');
+const generatedCount = Number(process.env.GENERATED_SOURCES || 300);
+
+let browser;
+let page;
+
+before(async () => {
+  browser = await startBrowser();
+  page = await openPage(browser);
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+// Everything the page shows for a run, against the commands' own run.
+function assertShowsCommandRun(shown, name, bytes) {
+  const command = commandRun(name, bytes);
+  assert.deepEqual(shown.bytes.output, command.output, 'NAME.ASM, byte for byte');
+  assert.deepEqual(shown.bytes.errors, command.errors, 'standard error, byte for byte');
+  assert.equal(shown.bytes.status, command.status, 'exit status');
+  assert.deepEqual(shown.bytes.report, command.report, "varnolint's report, byte for byte");
+  assert.equal(shown.output, view.outputText(command.output), 'NAME.ASM as shown');
+  assert.deepEqual(shown.diagnostics, view.terminalLines(command.errors), 'diagnostics as shown');
+  assert.equal(shown.status, `exit status ${command.status}`);
+  assert.deepEqual(shown.findings, view.reportLines(command.report), 'findings as listed');
+  assert.match(shown.lintStatus, new RegExp(`exit status ${command.lintStatus}$`));
+  const reported = view.reportedLines(command.report, name + '.A');
+  assert.deepEqual([...new Set(shown.findingLines)], reported, 'each finding links to its line');
+  assert.deepEqual(shown.markedLines, reported, 'the lines with findings are marked');
+}
+
+function goldenCases() {
+  return fs.readdirSync(goldenFolder).sort().map((folderName) => {
+    const caseFolder = path.join(goldenFolder, folderName);
+    const source = fs.readdirSync(caseFolder).find((file) => file.endsWith('.A'));
+    return { folderName, caseFolder, name: source.slice(0, -2), bytes: fs.readFileSync(path.join(caseFolder, source)) };
+  });
+}
+
+test('the sample program is shown run and checked, and its screenshots are kept', async () => {
+  const shown = await shownRun(page);
+  const sample = fs.readFileSync(path.join(repository, 'examples/classify.A'));
+  assert.equal(shown.editor, view.editorText(sample));
+  assertShowsCommandRun(shown, 'classify', sample);
+  fs.mkdirSync(screenshots, { recursive: true });
+  await page.screenshot({ path: path.join(screenshots, 'playground.png') });
+  const phone = await openPage(browser, pageUrl, { width: 390, height: 844, isMobile: true, deviceScaleFactor: 2 });
+  await phone.screenshot({ path: path.join(screenshots, 'playground-phone.png'), fullPage: true });
+  await phone.close();
+});
+
+for (const golden of goldenCases()) {
+  test(`golden case ${golden.folderName}: typed in, shown as recorded`, async () => {
+    await setName(page, golden.name);
+    await typeSource(page, view.editorText(golden.bytes));
+    const shown = await shownRun(page);
+    assert.equal(shown.editor, view.editorText(golden.bytes), 'the editor holds what was typed');
+    const recorded = (file) => fs.readFileSync(path.join(golden.caseFolder, golden.name + file));
+    assert.deepEqual(shown.bytes.output, recorded('.ASM'));
+    assert.deepEqual(shown.bytes.errors, recorded('.stderr'));
+    assert.equal(String(shown.bytes.status), recorded('.status').toString().trim());
+    assertShowsCommandRun(shown, golden.name, golden.bytes);
+  });
+}
+
+test('generated sources: the page shows what the commands give for each', async () => {
+  await setName(page, 'GEN');
+  const differing = [];
+  for (let seed = 1; seed <= generatedCount; ++seed) {
+    const bytes = generatedSource(seed);
+    await pasteSource(page, view.editorText(bytes));
+    const shown = await shownRun(page);
+    try {
+      assert.equal(shown.editor, view.editorText(bytes));
+      assertShowsCommandRun(shown, 'GEN', bytes);
+    } catch (fault) {
+      differing.push(`seed ${seed}: ${fault.message}`);
+    }
+  }
+  assert.deepEqual(differing, [], differing.slice(0, 3).join('\n\n'));
+});
+
+test('a trap typed in shows its finding at its line, marked, and its link leads there', async () => {
+  await setName(page, 'TRAP');
+  const source = '\tmov\tax,1\n\tnop\n\t.IF\t<cmp ax,1>, E\n\tinc\tdx\n\t.ENDIF\n';
+  await typeSource(page, source);
+  // No settle() here: the page runs the change by itself once typing stops.
+  await page.waitForFunction(() => document.querySelector('#findings a[data-line="3"]'));
+  const shown = await shownRun(page);
+  assert.equal(shown.editor, source, 'Tab typed a tab');
+  assert.deepEqual(shown.findingLines, [3]);
+  assert.match(shown.findings[0], /^TRAP\.A:3:\d+: warning: .*\[lost-code\]$/);
+  assert.deepEqual(shown.markedLines, [3]);
+  const barTop = await page.$eval('.marks .mark', (bar) => bar.offsetTop);
+  const lineTop = await page.evaluate(() => 8 + 2 * 20);
+  assert.equal(barTop, lineTop, 'the bar behind the editor lies on line 3');
+  assertShowsCommandRun(shown, 'TRAP', Buffer.from(source));
+
+  // With the keyboard alone: to the link, Enter, and the caret is on line 3.
+  await page.focus('#findings a');
+  await page.keyboard.press('Enter');
+  const caret = await page.evaluate(() => {
+    const editor = document.getElementById('source');
+    const before = editor.value.slice(0, editor.selectionStart);
+    return { focused: document.activeElement === editor, line: before.split('\n').length, column: before.split('\n').pop().length + 1 };
+  });
+  const column = Number(shown.findings[0].split(':')[2]);
+  assert.deepEqual(caret, { focused: true, line: 3, column });
+});
+
+test('Escape, then Tab, leaves the editor for the download button', async () => {
+  await page.focus('#source');
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'download');
+});
+
+test('the downloaded NAME.ASM is byte for byte what the command writes', async () => {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'varno-playground-download-'));
+  try {
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await setName(page, 'DOWN');
+    const bytes = Buffer.from('\t.IF\t<cmp al,1>,E\n\tinc\tdx\n\t.ENDIF\n\t.ENDIF\nlast line, no line end');
+    await pasteSource(page, view.editorText(bytes));
+    await page.evaluate(() => window.varnoPlayground.settle());
+    // With the keyboard: Escape, Tab to the button, Enter.
+    await page.focus('#source');
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    const file = path.join(downloads, 'DOWN.ASM');
+    for (let tries = 0; tries < 100 && !fs.existsSync(file); ++tries)
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    const command = commandRun('DOWN', bytes);
+    assert.deepEqual(fs.readFileSync(file), command.output);
+    assert.ok(command.output.includes('\r\n'), 'with CR LF line ends');
+  } finally {
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+});
+
+test('a shared link restores the name and the source', async () => {
+  await setName(page, 'SHARED');
+  const bytes = Buffer.from('; naïve — ü\n\t.WHILE\t<cmp al,13>,NE\n\tdb\t\'\x00\'\r\n\t.BREAK ,C\n\t.WEND\n\x1a', 'utf8');
+  await pasteSource(page, view.editorText(bytes));
+  const before = await shownRun(page);
+  const link = await page.evaluate(() => location.href);
+  assert.match(link, /#n=SHARED&z=/);
+  const opened = await openPage(browser, link);
+  try {
+    const shown = await shownRun(opened);
+    assert.equal(await opened.$eval('#name', (field) => field.value), 'SHARED');
+    assert.equal(shown.editor, view.editorText(bytes));
+    assert.deepEqual(shown.bytes, before.bytes);
+    assertShowsCommandRun(shown, 'SHARED', bytes);
+  } finally {
+    await opened.close();
+  }
+});
+
+// data: and blob: URLs are read from the page's own memory: the engine's
+// WebAssembly inside engine.js, the download.
+const fromTheNetwork = (url) => !url.startsWith('data:') && !url.startsWith('blob:');
+
+test('no request leaves the page: its own files at load, nothing after', async () => {
+  const requests = [];
+  const watched = await browser.newPage();
+  watched.on('request', (request) => requests.push(request.url().slice(0, 100)));
+  await watched.goto(pageUrl);
+  await watched.waitForFunction(() => document.documentElement.dataset.runs);
+  const atLoad = requests.splice(0);
+  const own = new Set(fs.readdirSync(folder).map((file) => 'file://' + path.join(folder, file)));
+  assert.deepEqual(atLoad.filter((url) => fromTheNetwork(url) && !own.has(url)), []);
+  await pasteSource(watched, '\t.IF\t,C\n\t.ENDIF\n');
+  await shownRun(watched);
+  const session = await watched.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'deny' });
+  await watched.click('#download');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.deepEqual(requests.filter(fromTheNetwork), []);
+  await watched.close();
+});
+
+test('at phone width the page fits and the panes stack', async () => {
+  const phone = await openPage(browser, pageUrl, { width: 390, height: 844, isMobile: true });
+  try {
+    const layout = await phone.evaluate(() => ({
+      width: document.documentElement.scrollWidth,
+      editorBottom: document.querySelector('.editor').getBoundingClientRect().bottom,
+      outputTop: document.getElementById('output').getBoundingClientRect().top,
+    }));
+    assert.ok(layout.width <= 390, `the page is ${layout.width} pixels wide`);
+    assert.ok(layout.outputTop > layout.editorBottom, 'NAME.ASM comes below the editor');
+  } finally {
+    await phone.close();
+  }
+});
+
+test('the page works from a static host as from a file', async () => {
+  const server = http.createServer((request, response) => {
+    const file = path.join(folder, path.basename(new URL(request.url, 'http://host').pathname) || 'index.html');
+    fs.readFile(file, (fault, body) => {
+      response.writeHead(fault ? 404 : 200);
+      response.end(fault ? '' : body);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    const served = await openPage(browser, `http://127.0.0.1:${server.address().port}/index.html`);
+    const shown = await shownRun(served);
+    assertShowsCommandRun(shown, 'classify', fs.readFileSync(path.join(repository, 'examples/classify.A')));
+    await served.close();
+  } finally {
+    server.close();
+  }
+});
+
+test('the whole page is under 300 KB compressed', () => {
+  let compressed = 0;
+  for (const file of fs.readdirSync(folder))
+    compressed += zlib.gzipSync(fs.readFileSync(path.join(folder, file)), { level: 9 }).length;
+  console.log(`the page: ${compressed} bytes compressed`);
+  assert.ok(compressed < 300 * 1024, `${compressed} bytes`);
+});
