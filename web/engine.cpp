@@ -75,9 +75,10 @@ void run_varnolint(const file_names& names)
 {
     report.clear();
     places.clear();
-    for (const finding& found : lint_findings(source_text(source_bytes))) {
+    // The report is varnolint's own; the page puts the caret by bytes.
+    for (const finding& found : lint_findings(source_bytes)) {
         std::string line = format_finding(names.source, found);
-        places.push_back({size_of(found.at.line), size_of(found.at.column), size_of(report.size()),
+        places.push_back({size_of(found.at.line), size_of(found.at.byte_column), size_of(report.size()),
                           size_of(line.size())});
         report += line;
     }

@@ -98,6 +98,15 @@ long read_memory_file(int fd, void* into, std::size_t size)
     return static_cast<long>(count);
 }
 
+bool rewind_memory_file(int fd)
+{
+    opening* found = opening_of(fd);
+    if (!found)
+        return false;
+    found->offset = 0;
+    return true;
+}
+
 bool write_memory_file(int fd, const void* bytes, std::size_t size)
 {
     const char* text = static_cast<const char*>(bytes);

@@ -40,4 +40,7 @@ long read_memory_file(int fd, void* into, std::size_t size);
 // for a descriptor that is not open.
 bool write_memory_file(int fd, const void* bytes, std::size_t size);
 
+// Back to the first byte of the descriptor's file; false when `fd` is not
+// open.
+bool rewind_memory_file(int fd);
 bool close_memory_file(int fd);

@@ -30,6 +30,11 @@ void os_start_writeback(int)
     // Memory has no disk to hand the output to.
 }
 
+bool os_rewind(int fd)
+{
+    return rewind_memory_file(fd);
+}
+
 bool os_close(int fd)
 {
     return close_memory_file(fd);

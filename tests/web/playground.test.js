@@ -126,7 +126,9 @@ test('a trap typed in shows its finding at its line, marked, and its link leads 
     const before = editor.value.slice(0, editor.selectionStart);
     return { focused: document.activeElement === editor, line: before.split('\n').length, column: before.split('\n').pop().length + 1 };
   });
-  const column = Number(shown.findings[0].split(':')[2]);
+  // The report counts columns by the GNU rule (a tab to the next stop of 8),
+  // the link by bytes, as the caret stands in this ASCII source.
+  const column = Number(await page.$eval('#findings a', (link) => link.dataset.column));
   assert.deepEqual(caret, { focused: true, line: 3, column });
 });
 
