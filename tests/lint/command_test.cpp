@@ -54,6 +54,26 @@ TEST(Command, FindingsGoToStandardOutputInTheEditorsForm)
         << in_bytes.output;
 }
 
+// A source that can be read only once, a named pipe, is checked in one
+// reading: the same findings as from a file, the label that only a second
+// reading would have known beforehand included.
+TEST(Command, SourceReadOnceGivesTheSameFindings)
+{
+    scratch_directory scratch;
+    const std::string source = "_f1:\tnop\n\t.IF <cmp ax,1>, E\n\t.ENDIF\n";
+    scratch.write("file.A", source);
+    scratch.write("copy", source);
+    varno_run from_file = lint(scratch, {"file"});
+    varno_run from_pipe = run_process(scratch.path(), {"/bin/sh", "-c",
+                                                       "mkfifo pipe.A && { cat copy >pipe.A & } && exec \"$0\" pipe",
+                                                       varnolint.string()});
+    EXPECT_EQ(from_file.status, 1);
+    EXPECT_EQ(from_pipe.status, 1) << from_pipe.errors;
+    EXPECT_NE(from_file.output.find("[generated-label]"), std::string::npos) << from_file.output;
+    std::string renamed = std::regex_replace(from_file.output, std::regex("file\\.A:"), "pipe.A:");
+    EXPECT_EQ(from_pipe.output, renamed);
+}
+
 TEST(Command, VersionIsTheBuildsOwn)
 {
     scratch_directory scratch;
