@@ -6,6 +6,7 @@
 #include "io/line_scan.h"
 #include "io/text_sink.h"
 #include "expand/expand_line.h"
+#include "expand/write_label.h"
 
 // "\r%d": written in place, as the one text it is.
 static void show_progress(diagnostics& report)

@@ -254,11 +254,3 @@ directive_line expand_line(expansion_state& state, std::string_view line)
         expand_directive_line(state, line, directive);
     return directive;
 }
-
-void write_label(text_sink& output, std::string_view line, label_cut cut)
-{
-    char* end = copy_line_crlf(make_room(output, cut.end + 2), line.substr(0, cut.end));
-    if (cut.has_colon())
-        end = copy_line_crlf(end, "\n");
-    end_text(output, end);
-}

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "analysis/classify_line.h"
-#include "analysis/split_label.h"
 #include "io/diagnostics.h"
 #include "io/text_sink.h"
 #include "expand/block_stack.h"
@@ -22,7 +21,3 @@ struct expansion_state {
 // Writes the line, expanded when it is a directive; returns what
 // classify_line made of it.
 directive_line expand_line(expansion_state& state, std::string_view line);
-
-// Writes the label that `cut` found at the start of `line`, with a line end
-// of its own when its colons follow it.
-void write_label(text_sink& output, std::string_view line, label_cut cut);
