@@ -16,7 +16,6 @@ static void show_progress(diagnostics& report)
     end_text(report.standard_error, write_decimal(text + 1, report.line_number));
 }
 
-// Every line is counted here, whichever road took it.
 static void count_line(diagnostics& report)
 {
     ++report.line_number;
@@ -26,7 +25,6 @@ static void count_line(diagnostics& report)
 
 static void process_line(run_state& run, line_done& done)
 {
-    count_line(run.report);
     done.line = current_line(run.reader);
     done.label = split_label(done.line);
     if (done.label.end > 0) {
@@ -53,7 +51,7 @@ enum class one_pass {
 };
 
 // The road of nearly every line: found and copied to the output in one
-// pass.  A plain line is then done once its line feed becomes CR LF; the
+// pass.  A plain line is then written once its line feed becomes CR LF; the
 // copy of any other is written over.
 static one_pass take_line_in_one_pass(run_state& run)
 {
@@ -63,7 +61,6 @@ static one_pass take_line_in_one_pass(run_state& run)
         return one_pass::declined;
     if (!is_plain(run.reader.line_start, scan))
         return one_pass::taken;
-    count_line(run.report);
     copy[scan.length - 1] = '\r';
     copy[scan.length] = '\n';
     end_text(run.output, copy + scan.length + 1);
@@ -83,14 +80,17 @@ static void report_read_fault_once(run_state& run)
 line_road process_next_line(run_state& run, line_done& done)
 {
     one_pass road = take_line_in_one_pass(run);
-    if (road == one_pass::finished)
-        return line_road::plain;
     if (road == one_pass::declined) {
         bool got = read_line(run.reader);
         report_read_fault_once(run);
         if (!got)
             return line_road::ended;
     }
+    // Every line is counted here, whichever road took it, and before a
+    // diagnostic can name it.
+    count_line(run.report);
+    if (road == one_pass::finished)
+        return line_road::plain;
     process_line(run, done);
     return line_road::processed;
 }

@@ -20,15 +20,17 @@ struct text_sink {
     text_sink(const text_sink&) = delete;
     text_sink& operator=(const text_sink&) = delete;
 
+    // Larger than the reader's block: fewer, larger writes cost the file
+    // system less per byte.  First, so that the block's address is the
+    // sink's own: the writers, which work out where they are in the block
+    // on every line, then have one term less to add.
+    char block[1 << 18];
     int fd = -1;
     std::string* capture = nullptr; // when set, bytes collect here instead of on fd
     bool buffered = true;
     bool failed = false;            // a write or the close failed
     std::size_t used = 0;
     std::uint64_t passed_on = 0;    // bytes handed to fd so far
-    // Larger than the reader's block: fewer, larger writes cost the file
-    // system less per byte.
-    char block[1 << 18];
 };
 
 void attach_sink(text_sink& sink, int fd, bool buffered);
