@@ -12,16 +12,16 @@ cd "$(dirname "$0")/.."
 
 what=${1:-test}
 source scripts/jobs.sh
-logs=build/web
-mkdir -p "$logs"
-
-source scripts/logged.sh
 
 if ! command -v emcc >/dev/null || ! command -v emcmake >/dev/null; then
   echo "the playground page needs emscripten, and emcc is not on the PATH:"
   echo "install Debian's package (apt-get install emscripten; scripts/install-test-deps.sh does)"
   exit 1
 fi
+
+logs=build/web
+mkdir -p "$logs"
+source scripts/logged.sh
 
 # Debian's emscripten runs its JavaScript tools with the modules Debian's
 # own packages install (node-acorn and its kin); a node from elsewhere does

@@ -49,6 +49,7 @@ function assertShowsCommandRun(shown, name, bytes) {
   const reported = view.reportedLines(command.report, name + '.A');
   assert.deepEqual([...new Set(shown.findingLines)], reported, 'each finding links to its line');
   assert.deepEqual(shown.markedLines, reported, 'the lines with findings are marked');
+  assert.deepEqual(shown.outputNames, [name + '.ASM', name + '.ASM'], 'the heading and the download name the output');
 }
 
 function goldenCases() {
