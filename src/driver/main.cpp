@@ -31,10 +31,15 @@ int main(int argc, char** argv)
     if (source_fd < 0)
         fail_open(run.report, run.names.source);
     int output_fd = os_open_output(run.names.output, source_fd);
-    if (output_fd < 0)
+    if (output_fd == output_refused)
         fail_open(run.report, run.names.output);
 
     attach_source(run.reader, source_fd);
-    attach_sink(run.output, output_fd, true);
+    // Without a temporary file the run still reports on the whole source,
+    // and "Can't write" at the end.
+    if (output_fd == output_lost)
+        attach_lost_sink(run.output);
+    else
+        attach_sink(run.output, output_fd, true);
     os_end_process(process_source(run));
 }

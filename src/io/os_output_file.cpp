@@ -2,77 +2,71 @@
 
 #include <cerrno>
 #include <climits>
+#include <string>
 #include <fcntl.h>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "io/os_file_attributes.h"
+#include "io/os_signals.h"
 #include "io/os_temporary_file.h"
 
 namespace {
 
+bool same_file(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool same_file(int a, int b)
 {
     struct stat first {}, second {};
-    if (fstat(a, &first) != 0 || fstat(b, &second) != 0)
-        return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && same_file(first, second);
 }
 
-int open_in_place(const std::string& name, int source_fd)
+bool nothing_there(const std::string& name)
 {
-    // Opened without O_TRUNC: the file is emptied only once it is known not
-    // to be the source under another name.
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return -1;
     struct stat info {};
-    if (same_file(fd, source_fd) || fstat(fd, &info) != 0) {
-        close(fd);
-        return -1;
-    }
-    if (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+    return stat(name.c_str(), &info) != 0 && errno == ENOENT;
 }
 
-// The file that finally holds the output: its folder and its name there.
-struct final_file {
-    std::string folder;
+// Where the one name of the opened file stands: its folder, held open from
+// here to the rename, and the name in it.
+struct file_place {
+    int folder = -1;
     std::string name;
 };
 
-std::string folder_of(const std::string& path)
+// The path by which the system reached the file open on `fd`, as it
+// records it (Linux shows it under /proc); `name` where it shows none, which
+// is right unless a symbolic link led elsewhere, and the check in
+// find_place then fails.
+std::string path_opened(int fd, const std::string& name)
 {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    std::string record = "/proc/self/fd/" + std::to_string(fd);
+    char path[PATH_MAX];
+    ssize_t length = readlink(record.c_str(), path, sizeof path);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof path || path[0] != '/')
+        return name;
+    return std::string(path, static_cast<std::size_t>(length));
 }
 
-// Follows symbolic links from `name` to the file they lead to, which need
-// not exist yet.  False when the links go round or lead to no file name.
-bool find_final_file(const std::string& name, final_file& found)
+// Finds the folder and the name of the opened file from `path`, and checks
+// that this name in that folder holds that very file, so that nothing is
+// looked up again by name between here and the rename.
+bool find_place(const std::string& path, const struct stat& opened, file_place& place)
 {
-    std::string path = name;
-    for (int links = 0; links < 40; ++links) {
-        char target[PATH_MAX];
-        ssize_t length = readlink(path.c_str(), target, sizeof target);
-        if (length < 0 && errno != EINVAL && errno != ENOENT)
-            return false;
-        if (length < 0) {
-            // Not a link, or nothing there yet: this is the final file.
-            found.folder = folder_of(path);
-            found.name = path.substr(path.rfind('/') + 1);
-            return found.name != "" && found.name != "." && found.name != "..";
-        }
-        if (static_cast<std::size_t>(length) == sizeof target)
-            return false;
-        std::string_view link(target, static_cast<std::size_t>(length));
-        path = link.starts_with('/') ? std::string(link) : folder_of(path) + "/" + std::string(link);
-    }
+    std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    place.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    place.folder = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat named {};
+    if (place.folder >= 0 && fstatat(place.folder, place.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && same_file(named, opened))
+        return true;
+    if (place.folder >= 0)
+        close(place.folder);
+    place.folder = -1;
     return false;
 }
 
@@ -88,79 +82,97 @@ bool is_mount_point(int fd, const struct stat& file, const struct stat& folder)
     return false;
 }
 
-// Whether a rename may take the place of the file open on `fd`.
-bool replaceable(int fd, const struct stat& file, const final_file& final)
+// Whether a rename may take the place of the regular file open on `fd`, by
+// what the file and its folder are.  A rename in a sticky folder needs the
+// file to be this user's (or root), which keeping its owner asks anyway.
+bool replaceable(int fd, const struct stat& file, const file_place& place)
 {
-    struct stat folder {}, named {};
-    if (!S_ISREG(file.st_mode) || file.st_nlink != 1)
-        return false;
-    if (stat(final.folder.c_str(), &folder) != 0
-        || fstatat(AT_FDCWD, (final.folder + "/" + final.name).c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
-    // The links were changed while they were followed.
-    if (named.st_dev != file.st_dev || named.st_ino != file.st_ino)
-        return false;
-    if (is_mount_point(fd, file, folder))
-        return false;
-    // In a sticky folder only the owner of a file, or of the folder, may
-    // rename over it.
-    uid_t user = geteuid();
-    bool sticky_stranger = (folder.st_mode & S_ISVTX) && user != 0 && file.st_uid != user && folder.st_uid != user;
-    return !sticky_stranger;
+    struct stat folder {};
+    return file.st_nlink == 1 && fstat(place.folder, &folder) == 0 && !is_mount_point(fd, file, folder)
+           && faccessat(place.folder, ".", W_OK | X_OK, AT_EACCESS) == 0 && os_can_keep_owner(fd);
 }
 
-// Gives the temporary file what the replaced file had: owner and group
-// where the system lets this user set them, then the mode (after the
-// owner, whose change clears the set-user-ID bits).
-bool take_over_attributes(int fd, const struct stat& replaced)
+// Through the descriptor the open gave, emptied first.
+int in_place(int fd, const struct stat& file)
 {
-    // Where neither is allowed the file stays this user's, as any new file.
-    [[maybe_unused]] bool owned_alike = fchown(fd, replaced.st_uid, replaced.st_gid) == 0
-                                        || fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) == 0;
-    return fchmod(fd, replaced.st_mode & 07777) == 0;
+    if (S_ISREG(file.st_mode) && ftruncate(fd, 0) != 0) {
+        close(fd);
+        return output_refused;
+    }
+    return fd;
 }
 
-// A temporary file in place of an existing regular file; -1 when the file
-// cannot be replaced that way.
-int replace_existing(const std::string& name, int source_fd, const final_file& final)
+// An existing regular file: a temporary file beside it, with everything it
+// has, or in place where it cannot be replaced.
+int replace_existing(int fd, const struct stat& file, const std::string& path)
 {
-    // Open for writing only to learn that it is writable and which file it
-    // is; it is not changed.
-    int fd = open(name.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat info {};
-    int temporary = -1;
-    if (!same_file(fd, source_fd) && fstat(fd, &info) == 0 && replaceable(fd, info, final))
-        temporary = os_create_temporary(final.folder, final.name, 0600);
+    if (file.st_nlink != 1)
+        return in_place(fd, file);
+    file_place place;
+    if (!find_place(path, file, place)) {
+        close(fd);
+        return output_lost;
+    }
+    if (!replaceable(fd, file, place)) {
+        close(place.folder);
+        return in_place(fd, file);
+    }
+    int temporary = os_create_temporary(place.folder, place.name, fd);
+    bool ready = temporary >= 0 && os_copy_attributes(fd, temporary);
     close(fd);
-    if (temporary >= 0 && !take_over_attributes(temporary, info)) {
+    if (ready)
+        return temporary;
+    if (temporary >= 0) {
         close(temporary);
         os_remove_temporary();
-        return -1;
     }
-    return temporary;
+    return output_lost;
 }
 
-int open_replacement(const std::string& name, int source_fd)
+// The file the open has just created, empty, is removed again, and the
+// temporary file made in its folder takes the output: made there the same
+// way, it gets what the open gave.
+int replace_created(int fd, const struct stat& file, const std::string& path)
 {
-    final_file final;
-    if (!find_final_file(name, final))
-        return -1;
-    struct stat info {};
-    if (stat(name.c_str(), &info) == 0)
-        // Anything but a regular file is opened once only: a second open of
-        // a FIFO could wait for a reader that has already gone.
-        return S_ISREG(info.st_mode) ? replace_existing(name, source_fd, final) : -1;
-    if (errno != ENOENT)
-        return -1;
-    return os_create_temporary(final.folder, final.name, 0666);
+    close(fd);
+    file_place place;
+    if (!find_place(path, file, place))
+        return output_lost;
+    unlinkat(place.folder, place.name.c_str(), 0);
+    int temporary = os_create_temporary(place.folder, place.name, -1);
+    return temporary >= 0 ? temporary : output_lost;
+}
+
+// What to write to, once the open has decided: the file it reached is
+// known by its descriptor from here on, never by its name.
+int output_for(int fd, bool may_be_new, const std::string& name, int source_fd)
+{
+    struct stat file {};
+    if (same_file(fd, source_fd) || fstat(fd, &file) != 0) {
+        close(fd);
+        return output_refused;
+    }
+    if (!S_ISREG(file.st_mode))
+        return fd;
+    std::string path = path_opened(fd, name);
+    bool created = may_be_new && file.st_nlink == 1 && file.st_size == 0 && file.st_uid == geteuid();
+    return created ? replace_created(fd, file, path) : replace_existing(fd, file, path);
 }
 
 } // namespace
 
 int os_open_output(const std::string& name, int source_fd)
 {
-    int fd = open_replacement(name, source_fd);
-    return fd >= 0 ? fd : open_in_place(name, source_fd);
+    // As a shell redirection opens it, but not emptied yet.  A file that
+    // this open may create is held from ending signals until the temporary
+    // file has taken its place, and opened without waiting in case a FIFO
+    // came there meanwhile (no reader: refused).
+    bool may_be_new = nothing_there(name);
+    if (may_be_new)
+        os_hold_ending_signals();
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (may_be_new ? O_NONBLOCK : 0), 0666);
+    int output = fd < 0 ? output_refused : output_for(fd, may_be_new, name, source_fd);
+    if (may_be_new)
+        os_release_ending_signals();
+    return output;
 }

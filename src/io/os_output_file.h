@@ -1,24 +1,37 @@
 // Opening the output file, NAME.ASM, so that a run replaces it whole or
-// leaves it untouched.
+// leaves it untouched, and never writes a file that a plain open of
+// NAME.ASM for writing, as a shell redirection makes, would be refused.
 //
-// When NAME.ASM is, or will be, a regular file, the run writes into a
-// temporary file (os_temporary_file.h) in the folder of the file that will
-// finally hold the output (after following symbolic links, so a link stays
-// a link and its target gets the output); os_install_temporary() renames it
-// over that file once it is written and closed without a fault.  It takes
-// the mode of the file it replaces, and its owner and group where the
-// system allows (as root); a new file gets 0666 less the umask.
+// NAME.ASM is opened once as the shell opens it (created when missing), so
+// the system follows any symbolic link and applies all of its checks; that
+// open decides.  When it reached a regular file with one name, the run
+// writes into a temporary file (os_temporary_file.h) in the folder of that
+// very file, and os_install_temporary() renames it over the file once it is
+// written and closed without a fault.  The temporary file takes the
+// replaced file's owner, group, mode and extended attributes (its access
+// control list among them); a new file gets what the open gave it (0666
+// less the umask, this user's).
 //
-// Everywhere else the file is written in place, emptied first when it is a
-// regular file: a device, FIFO or terminal; a file with more than one hard
-// link (every name keeps showing the new output); a file a rename cannot
-// replace (a mount point, another user's file in a sticky folder) or one in
-// a folder where no new file can be created.
+// The file is written in place, through that same open, where it cannot be
+// replaced by what it is: a device, FIFO or terminal (never emptied); a
+// regular file (emptied first) with more than one hard link, or that is a
+// mount point, or another user's file whose owner or group this user
+// cannot give away, or one in a folder where this user may not create a
+// file, or one a rename cannot replace (another user's file in a sticky
+// folder).  A fault never sends the output there.
 #pragma once
 
 #include <string>
 
-// The descriptor to write the output to; -1 when the file cannot be opened
-// for writing or when the name leads to the same file as `source_fd`
-// (writing it would destroy the source).
+// os_open_output answers a descriptor to write the output to, or one of
+// these.
+// The name cannot be opened for writing, or leads to the same file as
+// `source_fd` (writing it would destroy the source): "Can't open".
+inline constexpr int output_refused = -1;
+// It could be opened, but no temporary file could be made beside it (no
+// free inode, no descriptor left, a failure to hand on its attributes):
+// the run goes on, reports "Can't write" at the end and leaves NAME.ASM as
+// it was.
+inline constexpr int output_lost = -2;
+
 int os_open_output(const std::string& name, int source_fd);

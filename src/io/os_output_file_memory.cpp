@@ -8,6 +8,6 @@ int os_open_output(const std::string& name, int source_fd)
 {
     const std::string* source_name = memory_file_name(source_fd);
     if (source_name && *source_name == name)
-        return -1;
+        return output_refused;
     return create_memory_file(name);
 }

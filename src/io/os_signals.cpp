@@ -4,24 +4,50 @@
 
 namespace {
 
-constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGALRM,
-                                  SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM};
+// Every signal whose default action ends the process, but SIGKILL and
+// SIGSTOP, which no handler sees, and SIGPIPE, ignored for the whole run.
+// The real-time signals come on top (real_time_signals).
+constexpr int ending_signals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS, SIGFPE,  SIGUSR1,
+    SIGSEGV, SIGUSR2, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
+    SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 void (*clean_up_hook)() = nullptr;
 sigset_t mask_before_hold;
+int hold_depth = 0;
+
+// Calls `act` on every ending signal, the real-time ones included.  Those
+// the C library keeps for its threads lie below SIGRTMIN and are left out.
+template <typename Act>
+void for_each_ending_signal(Act act)
+{
+    for (int number : ending_signals)
+        act(number);
+#ifdef SIGRTMIN
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
+        act(number);
+#endif
+}
 
 sigset_t ending_set()
 {
     sigset_t set;
     sigemptyset(&set);
-    for (int number : ending_signals)
-        sigaddset(&set, number);
+    for_each_ending_signal([&set](int number) { sigaddset(&set, number); });
     return set;
 }
 
 // Only async-signal-safe calls from here on.  The signal is blocked while
 // its handler runs; once it is back to its default action and unblocked,
-// raising it again ends the process at once.
+// raising it again ends the process at once, with a core dump where that
+// signal makes one.
 void end_by_signal(int number)
 {
     clean_up_hook();
@@ -50,21 +76,26 @@ void os_clean_up_before_ending_signals(void (*clean_up)())
     action.sa_handler = end_by_signal;
     // A second ending signal waits until the first has done its clean-up.
     action.sa_mask = ending_set();
-    for (int number : ending_signals) {
+    for_each_ending_signal([&action](int number) {
         struct sigaction current {};
         if (sigaction(number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
-            continue;
+            return;
         sigaction(number, &action, nullptr);
-    }
+    });
 }
 
+// Holds may nest: only the outermost one saves the mask and gives it back.
 void os_hold_ending_signals()
 {
+    if (hold_depth++ > 0)
+        return;
     sigset_t set = ending_set();
     sigprocmask(SIG_BLOCK, &set, &mask_before_hold);
 }
 
 void os_release_ending_signals()
 {
+    if (--hold_depth > 0)
+        return;
     sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
 }

@@ -9,14 +9,17 @@
 // error, "Can't write" on the output).
 void os_ignore_broken_pipes();
 
-// For every signal whose default action ends the process and that another
-// process or a resource limit sends (SIGHUP, SIGINT, SIGTERM, SIGXFSZ and
-// their kin): calls `clean_up`, then ends the process by the signal.
+// For every signal whose default action ends the process (all but SIGKILL
+// and SIGSTOP, which cannot be caught, and SIGPIPE, ignored: SIGHUP, SIGINT,
+// SIGTERM, SIGXFSZ, the real-time signals, the crash signals such as
+// SIGSEGV and SIGABRT, and their kin): calls `clean_up`, then ends the
+// process by the signal, with a core dump where the signal makes one.
 // `clean_up` runs inside a signal handler and must be async-signal-safe.  A
 // signal ignored when the program started stays ignored.
 void os_clean_up_before_ending_signals(void (*clean_up)());
 
 // Holds those signals back, and lets them through again, around a step the
-// clean-up must never see half done (creating or installing a file).
+// clean-up must never see half done (creating or installing a file).  A
+// hold inside a hold lets nothing through until the outer one ends.
 void os_hold_ending_signals();
 void os_release_ending_signals();

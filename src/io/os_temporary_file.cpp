@@ -4,10 +4,12 @@
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "io/os_signals.h"
@@ -24,6 +26,15 @@ int folder_fd = -1;
 char temporary_name[NAME_MAX + 1];
 char final_name[NAME_MAX + 1];
 volatile std::sig_atomic_t temporary_exists = 0;
+
+// What the final name held when the output was opened: the replaced file,
+// or nothing.  The owner is the one the output is given.
+struct expected_final {
+    bool replaces = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    uid_t owner = 0;
+} expected;
 
 std::uint64_t random_bits()
 {
@@ -46,44 +57,90 @@ void write_random_suffix(char* into)
         into[i] = letters[bits % (sizeof letters - 1)];
 }
 
-// Tries names until one is free; -1 on any other failure.
+// The temporary name from the first `kept` bytes of the final name; the
+// random part is written by each attempt.
+char* start_temporary_name(std::string_view final, std::size_t kept)
+{
+    final.copy(temporary_name, kept);
+    marker.copy(temporary_name + kept, marker.size());
+    char* suffix = temporary_name + kept + marker.size();
+    suffix[random_length] = '\0';
+    return suffix;
+}
+
+// Tries names until one is free; -1 on any other failure.  A name too long
+// for the folder is tried again with less of the final name kept.
 int create_with_fresh_name(int folder, std::string_view final, unsigned mode)
 {
-    final.copy(temporary_name, final.size());
-    marker.copy(temporary_name + final.size(), marker.size());
-    char* suffix = temporary_name + final.size() + marker.size();
-    suffix[random_length] = '\0';
+    std::size_t kept = std::min(final.size(), NAME_MAX - marker.size() - random_length);
+    char* suffix = start_temporary_name(final, kept);
     for (int attempt = 0; attempt < 100; ++attempt) {
         write_random_suffix(suffix);
         int fd = openat(folder, temporary_name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0 || (errno != EEXIST && errno != ENAMETOOLONG))
             return fd;
+        if (errno == ENAMETOOLONG && kept == 0)
+            return -1;
+        if (errno == ENAMETOOLONG)
+            suffix = start_temporary_name(final, kept /= 2);
     }
     return -1;
 }
 
+bool expect(int replaced)
+{
+    struct stat info {};
+    expected = {};
+    expected.owner = geteuid();
+    if (replaced < 0)
+        return true;
+    if (fstat(replaced, &info) != 0)
+        return false;
+    expected = {true, info.st_dev, info.st_ino, info.st_uid};
+    return true;
+}
+
+// Whether the final name may be replaced now: it holds the file the run set
+// out to replace, or nothing, or what another run on the same file left
+// there (a regular file of the same owner with no other name).  Anything
+// else was put there during the run by someone else, and stays.
+bool final_name_holds_what_was_expected()
+{
+    struct stat now {};
+    if (fstatat(folder_fd, final_name, &now, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (expected.replaces && now.st_dev == expected.device && now.st_ino == expected.inode)
+        return true;
+    return S_ISREG(now.st_mode) && now.st_nlink == 1 && now.st_uid == expected.owner;
+}
+
+void forget_folder()
+{
+    close(folder_fd);
+    folder_fd = -1;
+}
+
 } // namespace
 
-int os_create_temporary(const std::string& folder, std::string_view final, unsigned mode)
+int os_create_temporary(int folder, std::string_view final, int replaced)
 {
-    if (final.size() + marker.size() + random_length > NAME_MAX || temporary_exists)
+    if (final.empty() || final.size() > NAME_MAX || temporary_exists || !expect(replaced)) {
+        close(folder);
         return -1;
-    int folder_descriptor = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder_descriptor < 0)
-        return -1;
+    }
     // Held from before the file exists until it is recorded, so a signal
     // between the two cannot leave it behind.
     os_hold_ending_signals();
-    int fd = create_with_fresh_name(folder_descriptor, final, mode);
+    int fd = create_with_fresh_name(folder, final, replaced >= 0 ? 0600 : 0666);
     if (fd >= 0) {
         final.copy(final_name, final.size());
         final_name[final.size()] = '\0';
-        folder_fd = folder_descriptor;
+        folder_fd = folder;
         temporary_exists = 1;
     }
     os_release_ending_signals();
     if (fd < 0)
-        close(folder_descriptor);
+        close(folder);
     return fd;
 }
 
@@ -92,13 +149,13 @@ bool os_install_temporary()
     if (!temporary_exists)
         return true;
     os_hold_ending_signals();
-    bool installed = renameat(folder_fd, temporary_name, folder_fd, final_name) == 0;
+    bool installed = final_name_holds_what_was_expected()
+                     && renameat(folder_fd, temporary_name, folder_fd, final_name) == 0;
     if (!installed)
         unlinkat(folder_fd, temporary_name, 0);
     temporary_exists = 0;
     os_release_ending_signals();
-    close(folder_fd);
-    folder_fd = -1;
+    forget_folder();
     return installed;
 }
 

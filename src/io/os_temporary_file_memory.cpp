@@ -2,7 +2,7 @@
 // there is never a temporary file.
 #include "io/os_temporary_file.h"
 
-int os_create_temporary(const std::string&, std::string_view, unsigned)
+int os_create_temporary(int, std::string_view, int)
 {
     return -1;
 }

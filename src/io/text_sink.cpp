@@ -21,6 +21,12 @@ void capture_sink(text_sink& sink, std::string* into, bool buffered)
     sink.capture = into;
 }
 
+void attach_lost_sink(text_sink& sink)
+{
+    attach_sink(sink, -1, true);
+    sink.failed = true;
+}
+
 // Installing a new NAME.ASM over an old one makes some file systems (ext4)
 // allocate and queue every block of the new file at that moment, so a large
 // output is handed to the disk as it grows instead: every 8 MiB, the

@@ -35,6 +35,9 @@ struct text_sink {
 
 void attach_sink(text_sink& sink, int fd, bool buffered);
 void capture_sink(text_sink& sink, std::string* into, bool buffered);
+// A sink whose file could not be made ready: it drops whatever is written
+// to it, and its close answers that it failed.
+void attach_lost_sink(text_sink& sink);
 
 // The line-end converter every writer uses.  The names of the writers say
 // what they do with line feeds: `_line_crlf` takes a piece whose only line
