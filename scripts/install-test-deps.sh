@@ -25,6 +25,8 @@ needs=(
   npm:/usr/bin/npm
   chromium:/usr/bin/chromium
   fonts-dejavu-core:/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+  acl:/usr/bin/setfacl
+  attr:/usr/bin/setfattr
 )
 
 missing=()

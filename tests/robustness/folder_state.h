@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -43,3 +44,19 @@ inline std::set<std::string> names_in(const std::filesystem::path& folder)
         names.insert(entry.path().filename().string());
     return names;
 }
+
+// The names in a folder that look like the temporary output of `final_name`:
+// the name, ".tmp." and eight letters or digits.
+inline std::set<std::string> temporaries_of(const std::filesystem::path& folder, const std::string& final_name)
+{
+    std::set<std::string> found;
+    std::string prefix = final_name + ".tmp.";
+    for (const std::string& name : names_in(folder)) {
+        std::string suffix = name.substr(std::min(name.size(), prefix.size()));
+        bool random = suffix.size() == 8 && suffix.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") == std::string::npos;
+        if (name.starts_with(prefix) && random)
+            found.insert(name);
+    }
+    return found;
+}
+

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "folder_state.h"
+#include "live_run.h"
 #include "support/repeated.h"
 #include "support/run_varno.h"
 
@@ -45,151 +46,6 @@ std::string nops_out(int count)
     return repeated("\tnop\r\n", count);
 }
 
-// How a run ended: its exit status, or the signal that ended it.
-struct ending {
-    int status = -1;
-    int signal = 0;
-    std::string errors;
-};
-
-// "varno NAME" started in a folder and left running, so the test can act
-// while it waits for input.  `in_child` runs in the new process just before
-// the program starts (limits, signal dispositions, another user).
-class live_run {
-public:
-    explicit live_run(const fs::path& directory, const std::function<void()>& in_child = {},
-                      const fs::path& program = varno_executable)
-    {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe failed");
-        pid_ = fork();
-        if (pid_ < 0)
-            throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            dup2(ends[1], STDERR_FILENO);
-            if (chdir(directory.c_str()) != 0)
-                _exit(126);
-            if (in_child)
-                in_child();
-            char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>("NAME"), nullptr};
-            execv(arguments[0], arguments);
-            _exit(127);
-        }
-        close(ends[1]);
-        errors_fd_ = ends[0];
-    }
-
-    ~live_run()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (errors_fd_ >= 0)
-            close(errors_fd_);
-    }
-
-    live_run(const live_run&) = delete;
-    live_run& operator=(const live_run&) = delete;
-
-    pid_t pid() const { return pid_; }
-    int errors_fd() const { return errors_fd_; }
-
-    // Reads standard error until it holds `text`; false when it ended first.
-    bool wait_for_errors(std::string_view text)
-    {
-        while (errors_.find(text) == std::string::npos)
-            if (!read_errors())
-                return false;
-        return true;
-    }
-
-    ending finish()
-    {
-        while (read_errors()) {
-        }
-        int wait_status = 0;
-        while (waitpid(pid_, &wait_status, 0) < 0)
-            if (errno != EINTR)
-                throw std::runtime_error("waitpid failed");
-        pid_ = -1;
-        ending end;
-        end.errors = errors_;
-        if (WIFEXITED(wait_status))
-            end.status = WEXITSTATUS(wait_status);
-        if (WIFSIGNALED(wait_status))
-            end.signal = WTERMSIG(wait_status);
-        return end;
-    }
-
-private:
-    bool read_errors()
-    {
-        char block[4096];
-        ssize_t got;
-        do
-            got = read(errors_fd_, block, sizeof block);
-        while (got < 0 && errno == EINTR);
-        if (got <= 0)
-            return false;
-        errors_.append(block, static_cast<std::size_t>(got));
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int errors_fd_ = -1;
-    std::string errors_;
-};
-
-// A source that is a FIFO the test holds open: the run reads what the test
-// feeds, then waits for more until the test closes it.  Opened for reading
-// and writing, so neither side waits for the other to open it.
-class fed_source {
-public:
-    explicit fed_source(const fs::path& fifo)
-    {
-        if (mkfifo(fifo.c_str(), 0644) != 0)
-            throw std::runtime_error("mkfifo failed");
-        fd_ = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd_ < 0)
-            throw std::runtime_error("cannot open the FIFO");
-    }
-    ~fed_source() { close_it(); }
-    fed_source(const fed_source&) = delete;
-    fed_source& operator=(const fed_source&) = delete;
-
-    void feed(std::string_view bytes)
-    {
-        if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            throw std::runtime_error("cannot feed the FIFO");
-    }
-    void close_it()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
-
-// The names in a folder that look like the temporary output of `final_name`:
-// the name, ".tmp." and eight letters or digits.
-std::set<std::string> temporaries_of(const fs::path& folder, const std::string& final_name)
-{
-    std::set<std::string> found;
-    std::string prefix = final_name + ".tmp.";
-    for (const std::string& name : names_in(folder)) {
-        std::string suffix = name.substr(std::min(name.size(), prefix.size()));
-        bool random = suffix.size() == 8 && suffix.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") == std::string::npos;
-        if (name.starts_with(prefix) && random)
-            found.insert(name);
-    }
-    return found;
-}
-
 std::set<std::string> names_added(const fs::path& folder, const std::set<std::string>& before)
 {
     std::set<std::string> added = names_in(folder);
@@ -206,13 +62,16 @@ void limit(int resource, rlim_t bytes)
 
 } // namespace
 
-// A run stopped by SIGINT, SIGTERM or SIGHUP while it waits for input
-// removes its temporary file and ends by that same signal (130, 143, 129
-// in a shell); the previous NAME.ASM, or its absence, is as it was.
+// A run stopped by any signal whose default action ends a process, while
+// it waits for input, removes its temporary file and ends by that same
+// signal (130, 143, 129 in a shell for SIGINT, SIGTERM, SIGHUP), with a
+// core dump where the signal makes one; the previous NAME.ASM, or its
+// absence, is as it was.
 struct ending_signal_case {
     const char* name;
     int number;
     bool previous;
+    bool dumps_core = false;
 
     friend void PrintTo(const ending_signal_case& c, std::ostream* out) { *out << c.name; }
 };
@@ -228,7 +87,7 @@ TEST_P(EndingSignals, RemoveTheTemporaryFileAndEndTheRunBySameSignal)
     fed_source source(directory / "NAME.A");
     std::set<std::string> names_before = names_in(directory.path());
 
-    live_run run(directory.path());
+    live_run run(directory.path(), [] { limit(RLIMIT_CORE, RLIM_INFINITY); });
     source.feed(nops(20));
     ASSERT_TRUE(run.wait_for_errors("\r20"));
     EXPECT_EQ(temporaries_of(directory.path(), "NAME.ASM").size(), 1u);
@@ -236,16 +95,44 @@ TEST_P(EndingSignals, RemoveTheTemporaryFileAndEndTheRunBySameSignal)
     ending end = run.finish();
 
     EXPECT_EQ(end.signal, GetParam().number);
-    EXPECT_EQ(names_in(directory.path()), names_before);
+#ifndef __SANITIZE_ADDRESS__
+    // (AddressSanitizer turns core dumps off for the programs it builds.)
+    EXPECT_EQ(end.dumped_core, GetParam().dumps_core);
+#endif
+    std::set<std::string> names_after = names_in(directory.path());
+    std::erase_if(names_after, [](const std::string& name) { return name.starts_with("core"); });
+    EXPECT_EQ(names_after, names_before);
     EXPECT_EQ(state_of(directory / "NAME.ASM"), previous);
 }
 
-INSTANTIATE_TEST_SUITE_P(WholeOrUntouched, EndingSignals,
-                         testing::Values(ending_signal_case {"interrupt", SIGINT, true},
-                                         ending_signal_case {"terminate", SIGTERM, true},
-                                         ending_signal_case {"hang_up", SIGHUP, true},
-                                         ending_signal_case {"terminate_without_previous", SIGTERM, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    WholeOrUntouched, EndingSignals,
+    testing::Values(ending_signal_case {"interrupt", SIGINT, true}, ending_signal_case {"terminate", SIGTERM, true},
+                    ending_signal_case {"hang_up", SIGHUP, true},
+                    ending_signal_case {"terminate_without_previous", SIGTERM, false},
+                    ending_signal_case {"quit", SIGQUIT, true, true},
+                    ending_signal_case {"illegal_instruction", SIGILL, true, true},
+                    ending_signal_case {"trace_trap", SIGTRAP, true, true},
+                    ending_signal_case {"abort", SIGABRT, true, true},
+                    ending_signal_case {"bus_error", SIGBUS, true, true},
+                    ending_signal_case {"floating_point_exception", SIGFPE, true, true},
+                    ending_signal_case {"segmentation_fault", SIGSEGV, true, true},
+                    ending_signal_case {"segmentation_fault_without_previous", SIGSEGV, false, true},
+                    ending_signal_case {"bad_system_call", SIGSYS, true, true},
+                    ending_signal_case {"cpu_time_limit", SIGXCPU, true, true},
+                    ending_signal_case {"file_size_limit", SIGXFSZ, true, true},
+                    ending_signal_case {"user_1", SIGUSR1, true}, ending_signal_case {"user_2", SIGUSR2, true},
+                    ending_signal_case {"alarm", SIGALRM, true},
+                    ending_signal_case {"virtual_alarm", SIGVTALRM, true},
+                    ending_signal_case {"profiling_alarm", SIGPROF, true},
+                    ending_signal_case {"input_output_possible", SIGIO, true},
+                    ending_signal_case {"power_failure", SIGPWR, true},
+                    ending_signal_case {"stack_fault", SIGSTKFLT, true},
+                    ending_signal_case {"first_real_time", SIGRTMIN, true},
+                    ending_signal_case {"real_time_plus_5", SIGRTMIN + 5, true},
+                    ending_signal_case {"last_real_time", SIGRTMAX, true},
+                    ending_signal_case {"last_real_time_without_previous", SIGRTMAX, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A run started with SIGINT and SIGHUP ignored (in the background of a
 // script, under nohup) goes on through both and installs its output.
