@@ -66,6 +66,12 @@ inline bool is_digit(unsigned char c)
     return has_class(c, class_digit);
 }
 
+// The two bytes that part words on a line: blank and tab.
+inline bool is_blank_or_tab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
 inline bool is_name_char(char c)
 {
     return has_class(static_cast<unsigned char>(c), class_name_part);

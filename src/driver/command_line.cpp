@@ -1,5 +1,7 @@
 #include "driver/command_line.h"
 
+#include "analysis/char_classes.h"
+
 std::string command_line_text(int argc, char** argv)
 {
     std::string text;
@@ -11,19 +13,14 @@ std::string command_line_text(int argc, char** argv)
     return text;
 }
 
-static bool separates_words(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 std::string_view first_word(std::string_view command_text)
 {
     std::string_view text = command_text.substr(0, command_text.find_first_of("\r\n"));
     std::size_t start = 0;
-    while (start < text.size() && separates_words(text[start]))
+    while (start < text.size() && is_blank_or_tab(text[start]))
         ++start;
     std::size_t end = start;
-    while (end < text.size() && !separates_words(text[end]))
+    while (end < text.size() && !is_blank_or_tab(text[end]))
         ++end;
     return text.substr(start, end - start);
 }

@@ -2,10 +2,6 @@
 
 #include "analysis/char_classes.h"
 
-bool is_blank_or_tab(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 
 std::size_t unpaired_quote(std::string_view text, std::size_t from, std::size_t to)

@@ -53,4 +53,3 @@ std::size_t unpaired_quote(std::string_view text, std::size_t from, std::size_t 
 // The first ";" in text[from, to) outside quoted strings; npos when none.
 std::size_t comment_start(std::string_view text, std::size_t from, std::size_t to);
 
-bool is_blank_or_tab(char c);

@@ -16,3 +16,11 @@ TEST(CharClasses, NameCharactersAreLettersDigitsAndSevenMarks)
         EXPECT_EQ(is_name_char(static_cast<char>(c)), expected) << c;
     }
 }
+
+// Words on a line are parted by blanks and tabs only: a line feed, a
+// carriage return or a form feed is part of a word.
+TEST(CharClasses, OnlyBlankAndTabPartWords)
+{
+    for (int c = 0; c < 256; ++c)
+        EXPECT_EQ(is_blank_or_tab(static_cast<char>(c)), c == ' ' || c == '\t') << c;
+}
