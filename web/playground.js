@@ -184,14 +184,20 @@
       : 'found ' + run.findings.length + (run.findings.length === 1 ? ' thing' : ' things') + ', exit status 1';
   }
 
-  function show(run, lineCount) {
+  const sameBytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
+
+  // What did not change since the run before is left as it stands: on a
+  // long source with many findings, building their list again is most of
+  // the time a run takes.
+  function show(run, before, lineCount) {
     showNames(run.outputName);
     outputPane.textContent = outputText(run.output);
     const diagnostics = terminalLines(fromUtf8.decode(run.errors));
     diagnosticsPane.textContent = diagnostics.join('\n');
     diagnosticsPane.hidden = diagnostics.length === 0;
     statusField.textContent = 'exit status ' + run.status;
-    showFindings(run);
+    if (!before || !sameBytes(run.report, before.report))
+      showFindings(run);
     showGutter(lineCount, new Set(run.findings.map((found) => found.line)));
   }
 
@@ -237,6 +243,7 @@
     const text = editor.value;
     const name = baseName();
     const bytes = sourceBytes(text);
+    const before = lastRun;
     try {
       lastRun = runEngine(engine, name, bytes);
     } catch (fault) {
@@ -247,7 +254,7 @@
       startEngine();
       return;
     }
-    show(lastRun, text.split('\n').length);
+    show(lastRun, before, text.split('\n').length);
     timings.lastRun = performance.now() - started;
     if (timings.firstResult === null)
       timings.firstResult = performance.now();
