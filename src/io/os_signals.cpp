@@ -76,12 +76,16 @@ void os_clean_up_before_ending_signals(void (*clean_up)())
     action.sa_handler = end_by_signal;
     // A second ending signal waits until the first has done its clean-up.
     action.sa_mask = ending_set();
+    // One call a signal, as a short run makes fifty of them: the rare one
+    // found ignored is given back at once, before any can arrive, since all
+    // are held meanwhile.
+    os_hold_ending_signals();
     for_each_ending_signal([&action](int number) {
-        struct sigaction current {};
-        if (sigaction(number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
-            return;
-        sigaction(number, &action, nullptr);
+        struct sigaction before {};
+        if (sigaction(number, &action, &before) == 0 && before.sa_handler == SIG_IGN)
+            sigaction(number, &before, nullptr);
     });
+    os_release_ending_signals();
 }
 
 // Holds may nest: only the outermost one saves the mask and gives it back.
