@@ -117,10 +117,10 @@ int replace_existing(int fd, const struct stat& file, const std::string& path)
         close(place.folder);
         return in_place(fd, file);
     }
+    // From here `fd` belongs to the temporary file, which keeps the
+    // replaced file open until it takes its place.
     int temporary = os_create_temporary(place.folder, place.name, fd);
-    bool ready = temporary >= 0 && os_copy_attributes(fd, temporary);
-    close(fd);
-    if (ready)
+    if (temporary >= 0 && os_copy_attributes(fd, temporary))
         return temporary;
     if (temporary >= 0) {
         close(temporary);

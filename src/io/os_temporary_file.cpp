@@ -28,9 +28,11 @@ char final_name[NAME_MAX + 1];
 volatile std::sig_atomic_t temporary_exists = 0;
 
 // What the final name held when the output was opened: the replaced file,
-// or nothing.  The owner is the one the output is given.
+// or nothing.  The replaced file is held open until the end, so that its
+// inode number cannot pass to a file made after it is removed.  The owner
+// is the one the output is given.
 struct expected_final {
-    bool replaces = false;
+    int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
     uid_t owner = 0;
@@ -96,7 +98,7 @@ bool expect(int replaced)
         return true;
     if (fstat(replaced, &info) != 0)
         return false;
-    expected = {true, info.st_dev, info.st_ino, info.st_uid};
+    expected = {replaced, info.st_dev, info.st_ino, info.st_uid};
     return true;
 }
 
@@ -109,15 +111,19 @@ bool final_name_holds_what_was_expected()
     struct stat now {};
     if (fstatat(folder_fd, final_name, &now, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
-    if (expected.replaces && now.st_dev == expected.device && now.st_ino == expected.inode)
+    if (expected.fd >= 0 && now.st_dev == expected.device && now.st_ino == expected.inode)
         return true;
     return S_ISREG(now.st_mode) && now.st_nlink == 1 && now.st_uid == expected.owner;
 }
 
-void forget_folder()
+// Async-signal-safe.
+void forget_descriptors()
 {
     close(folder_fd);
     folder_fd = -1;
+    if (expected.fd >= 0)
+        close(expected.fd);
+    expected.fd = -1;
 }
 
 } // namespace
@@ -126,6 +132,8 @@ int os_create_temporary(int folder, std::string_view final, int replaced)
 {
     if (final.empty() || final.size() > NAME_MAX || temporary_exists || !expect(replaced)) {
         close(folder);
+        if (replaced >= 0)
+            close(replaced);
         return -1;
     }
     // Held from before the file exists until it is recorded, so a signal
@@ -139,8 +147,10 @@ int os_create_temporary(int folder, std::string_view final, int replaced)
         temporary_exists = 1;
     }
     os_release_ending_signals();
-    if (fd < 0)
-        close(folder);
+    if (fd < 0) {
+        folder_fd = folder;
+        forget_descriptors();
+    }
     return fd;
 }
 
@@ -155,7 +165,7 @@ bool os_install_temporary()
         unlinkat(folder_fd, temporary_name, 0);
     temporary_exists = 0;
     os_release_ending_signals();
-    forget_folder();
+    forget_descriptors();
     return installed;
 }
 
@@ -165,4 +175,5 @@ void os_remove_temporary()
         return;
     unlinkat(folder_fd, temporary_name, 0);
     temporary_exists = 0;
+    forget_descriptors();
 }

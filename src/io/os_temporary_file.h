@@ -9,11 +9,12 @@
 #include <string_view>
 
 // Creates the temporary file for `final_name` in the folder open on the
-// descriptor `folder`, which the temporary file keeps until it is installed
-// or removed (and which is closed when no file could be made).  `replaced`
-// is the descriptor of the file it will take the place of, or -1 for a new
-// file, which gets the permission bits 0666 less the umask as any new file.
-// The descriptor of the temporary file, or -1 when it could not be made.
+// descriptor `folder`.  `replaced` is the descriptor of the file it will
+// take the place of, or -1 for a new file, which gets the permission bits
+// 0666 less the umask as any new file.  Both descriptors are kept until the
+// temporary file is installed or removed, and closed then, or at once when
+// no file could be made.  The descriptor of the temporary file, or -1 when
+// it could not be made.
 int os_create_temporary(int folder, std::string_view final_name, int replaced);
 
 // Renames the temporary file over its final name, provided that name still

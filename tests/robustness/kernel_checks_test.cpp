@@ -204,3 +204,70 @@ TEST(KernelChecks, LinkRaceNeverReachesAFileThePlainOpenCannotWrite)
     EXPECT_EQ(state_of(victim), victim_before);
     EXPECT_EQ(names_in(victim_folder), std::set<std::string> {"secret"});
 }
+
+// While the run waits for input, something else takes the name NAME.ASM.
+// The rename at the end replaces only what the open reached or what another
+// run of the same user left there; anything else (a symbolic link, another
+// user's file) stays as it was put, the run says "Can't write" and removes
+// its temporary file.
+struct changed_name_case {
+    const char* name;
+    bool needs_root;
+    // Puts the new thing at `output`, given the folder's other file `spare`.
+    void (*put)(const fs::path& output, const fs::path& spare);
+    bool installed;
+
+    friend void PrintTo(const changed_name_case& c, std::ostream* out) { *out << c.name; }
+};
+
+class ChangedName : public testing::TestWithParam<changed_name_case> {};
+
+TEST_P(ChangedName, OnlyWhatTheOpenReachedIsReplaced)
+{
+    const changed_name_case& c = GetParam();
+    if (c.needs_root && !running_as_root())
+        GTEST_SKIP() << "needs root, to make another user's file";
+    scratch_directory directory;
+    directory.write("NAME.ASM", previous_output);
+    directory.write("spare", "; put in place during the run\r\n");
+    fed_source fed(directory / "NAME.A");
+    live_run run(directory.path());
+    fed.feed(repeated("\tnop\n", 20));
+    ASSERT_TRUE(run.wait_for_errors("\r20"));
+    c.put(directory / "NAME.ASM", directory / "spare");
+    std::string put_there = fs::is_symlink(directory / "NAME.ASM") ? fs::read_symlink(directory / "NAME.ASM").string()
+                                                                     : directory.read("NAME.ASM");
+    fed.close_it();
+    ending end = run.finish();
+
+    if (c.installed) {
+        EXPECT_EQ(end.status, 0) << end.errors;
+        EXPECT_EQ(directory.read("NAME.ASM"), repeated("\tnop\r\n", 20));
+    } else {
+        EXPECT_EQ(end.status, 1);
+        EXPECT_TRUE(end.errors.ends_with("\rCan't write NAME.ASM\r\n")) << end.errors;
+        EXPECT_EQ(fs::is_symlink(directory / "NAME.ASM") ? fs::read_symlink(directory / "NAME.ASM").string()
+                                                          : directory.read("NAME.ASM"),
+                  put_there);
+    }
+    EXPECT_TRUE(temporaries_of(directory.path(), "NAME.ASM").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KernelChecks, ChangedName,
+    testing::Values(changed_name_case {"symbolic_link", false,
+                                       [](const fs::path& output, const fs::path& spare) {
+                                           fs::remove(output);
+                                           fs::create_symlink(spare, output);
+                                       },
+                                       false},
+                    changed_name_case {"another_users_file", true,
+                                       [](const fs::path& output, const fs::path& spare) {
+                                           give(spare, {54321, 54321});
+                                           fs::rename(spare, output);
+                                       },
+                                       false},
+                    changed_name_case {"another_runs_output", false,
+                                       [](const fs::path& output, const fs::path& spare) { fs::rename(spare, output); },
+                                       true}),
+    [](const auto& info) { return std::string(info.param.name); });
