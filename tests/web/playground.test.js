@@ -188,6 +188,24 @@ test('a shared link restores the name and the source', async () => {
 // WebAssembly inside engine.js, the download.
 const fromTheNetwork = (url) => !url.startsWith('data:') && !url.startsWith('blob:');
 
+test('a link with the source uncompressed, as from a browser that cannot deflate, opens too, and in an open page', async () => {
+  const bytes = Buffer.from('\t.REPEAT\n\t.UNTIL\t<cmp al,0>, Z\n');
+  const link = `${pageUrl}#n=PLAIN&b=${bytes.toString('base64url')}`;
+  const opened = await openPage(browser, link);
+  try {
+    assert.equal(await opened.$eval('#name', (field) => field.value), 'PLAIN');
+    assertShowsCommandRun(await shownRun(opened), 'PLAIN', bytes);
+    // A new link pasted into the address of the open page: its program.
+    const other = Buffer.from('\t.ELSE\n');
+    const runs = await opened.evaluate(() => document.documentElement.dataset.runs);
+    await opened.evaluate((fragment) => { location.hash = fragment; }, `n=OTHER&b=${other.toString('base64url')}`);
+    await opened.waitForFunction((before) => document.documentElement.dataset.runs !== before, {}, runs);
+    assertShowsCommandRun(await shownRun(opened), 'OTHER', other);
+  } finally {
+    await opened.close();
+  }
+});
+
 test('no request leaves the page: its own files at load, nothing after', async () => {
   const requests = [];
   const watched = await browser.newPage();
