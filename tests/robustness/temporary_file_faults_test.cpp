@@ -3,9 +3,15 @@
 // previous NAME.ASM exactly as it was: a fault never sends the output into
 // NAME.ASM itself.  A name too long for the temporary file's suffix gets a
 // shorter temporary name, not a write in place.
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,6 +81,21 @@ void limit_descriptors(rlim_t count)
     close_range(3, ~0u, 0);
     rlimit value {count, count};
     setrlimit(RLIMIT_NOFILE, &value);
+}
+
+// For `in_child`: from here on the system call `number` fails with EPERM
+// in this process and the program it starts, whatever it is asked.
+void make_fail(long number)
+{
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(number), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog filter {static_cast<unsigned short>(std::size(program)), program};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+        _exit(125);
 }
 
 } // namespace
@@ -183,4 +204,33 @@ TEST(TemporaryFileFaults, LongestNameStillGetsATemporaryFile)
     EXPECT_NE(after.inode, before.inode) << "written in place, not replaced";
     EXPECT_EQ(after.mode, 0604u);
     EXPECT_EQ(names_in(directory.path()), names_before);
+}
+
+// The temporary file is made, but handing on the old file's owner, an
+// extended attribute or the mode fails: "Can't write", and NAME.ASM keeps
+// its content, date and mode, with no temporary file left.
+TEST(TemporaryFileFaults, AttributesThatCannotBeHandedOnKeepNameAsm)
+{
+    struct failing_call {
+        const char* name;
+        long number;
+    };
+    for (failing_call call : {failing_call {"fchown", SYS_fchown}, {"fsetxattr", SYS_fsetxattr}, {"fchmod", SYS_fchmod}}) {
+        scratch_directory directory;
+        directory.write("NAME.A", source);
+        directory.write("NAME.ASM", previous_output);
+        fs::permissions(directory / "NAME.ASM", fs::perms(0640));
+        const std::string note = "kept";
+        if (setxattr((directory / "NAME.ASM").c_str(), "user.note", note.data(), note.size(), 0) != 0)
+            GTEST_SKIP() << "the file system of " << directory.path() << " keeps no user attributes";
+        file_state before = state_of(directory / "NAME.ASM");
+
+        live_run run(directory.path(), [number = call.number] { make_fail(number); });
+        ending end = run.finish();
+
+        EXPECT_EQ(end.status, 1) << call.name << ": " << end.errors;
+        EXPECT_EQ(end.errors, erase_text + "\rCan't write NAME.ASM\r\n") << call.name;
+        EXPECT_EQ(state_of(directory / "NAME.ASM"), before) << call.name;
+        EXPECT_EQ(names_in(directory.path()), (std::set<std::string> {"NAME.A", "NAME.ASM"})) << call.name;
+    }
 }
