@@ -130,10 +130,17 @@ void forget_descriptors()
 
 int os_create_temporary(int folder, std::string_view final, int replaced)
 {
-    if (final.empty() || final.size() > NAME_MAX || temporary_exists || !expect(replaced)) {
+    if (temporary_exists) {
         close(folder);
         if (replaced >= 0)
             close(replaced);
+        return -1;
+    }
+    folder_fd = folder;
+    if (final.empty() || final.size() > NAME_MAX || !expect(replaced)) {
+        if (replaced >= 0 && expected.fd < 0)
+            close(replaced);
+        forget_descriptors();
         return -1;
     }
     // Held from before the file exists until it is recorded, so a signal
@@ -143,14 +150,11 @@ int os_create_temporary(int folder, std::string_view final, int replaced)
     if (fd >= 0) {
         final.copy(final_name, final.size());
         final_name[final.size()] = '\0';
-        folder_fd = folder;
         temporary_exists = 1;
     }
     os_release_ending_signals();
-    if (fd < 0) {
-        folder_fd = folder;
+    if (fd < 0)
         forget_descriptors();
-    }
     return fd;
 }
 
