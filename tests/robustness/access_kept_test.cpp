@@ -66,6 +66,15 @@ bool lists_supported(const fs::path& folder)
     return run.started && run.status == 0;
 }
 
+bool user_attributes_supported(const fs::path& folder)
+{
+    fs::path probe = folder / "probe";
+    write_file(probe, "");
+    bool set = setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
+    fs::remove(probe);
+    return set;
+}
+
 unsigned mode_of(const fs::path& file)
 {
     struct stat info {};
@@ -92,8 +101,8 @@ TEST_P(AccessKept, ListAndAttributesOfTheReplacedFile)
     shared_scratch scratch;
     fs::path folder = scratch / "own";
     fs::create_directory(folder);
-    if (!lists_supported(folder))
-        GTEST_SKIP() << "the file system of " << folder << " keeps no access control lists";
+    if (!lists_supported(folder) || !user_attributes_supported(folder))
+        GTEST_SKIP() << "the file system of " << folder << " keeps no access control lists or no user attributes";
     write_file(folder / "NAME.A", source);
     fs::permissions(folder / "NAME.A", fs::perms(0644));
     fs::path file = folder / "NAME.ASM";
