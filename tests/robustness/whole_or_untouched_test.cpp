@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,21 @@ std::set<std::string> names_added(const fs::path& folder, const std::set<std::st
     for (const std::string& name : before)
         added.erase(name);
     return added;
+}
+
+// Whether a process that dumps core here writes a file (the system's core
+// pattern is a plain name, not a program nor nothing), so that a core dump
+// shows in the ending.  AddressSanitizer turns core dumps off for the
+// programs it builds.
+bool cores_are_files_here()
+{
+#ifdef __SANITIZE_ADDRESS__
+    return false;
+#else
+    std::ifstream pattern("/proc/sys/kernel/core_pattern");
+    std::string first;
+    return std::getline(pattern, first) && !first.empty() && first[0] != '|';
+#endif
 }
 
 void limit(int resource, rlim_t bytes)
@@ -95,10 +111,9 @@ TEST_P(EndingSignals, RemoveTheTemporaryFileAndEndTheRunBySameSignal)
     ending end = run.finish();
 
     EXPECT_EQ(end.signal, GetParam().number);
-#ifndef __SANITIZE_ADDRESS__
-    // (AddressSanitizer turns core dumps off for the programs it builds.)
-    EXPECT_EQ(end.dumped_core, GetParam().dumps_core);
-#endif
+    if (cores_are_files_here()) {
+        EXPECT_EQ(end.dumped_core, GetParam().dumps_core);
+    }
     std::set<std::string> names_after = names_in(directory.path());
     std::erase_if(names_after, [](const std::string& name) { return name.starts_with("core"); });
     EXPECT_EQ(names_after, names_before);
