@@ -30,6 +30,7 @@ needs=(
   qemu-system-x86:/usr/bin/qemu-system-x86_64
   busybox-static:/bin/busybox
   cpio:/usr/bin/cpio
+  xz-utils:/usr/bin/xz
 )
 
 missing=()
