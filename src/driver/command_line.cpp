@@ -2,13 +2,13 @@
 
 #include "analysis/char_classes.h"
 
-std::string command_line_text(int argc, char** argv)
+std::string command_line_text(const std::vector<std::string>& arguments)
 {
     std::string text;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0)
             text += ' ';
-        text += argv[i];
+        text += arguments[i];
     }
     return text;
 }

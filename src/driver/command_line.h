@@ -4,8 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-std::string command_line_text(int argc, char** argv);
+std::string command_line_text(const std::vector<std::string>& arguments);
 
 // The first word: a maximal run of characters that are neither blank nor
 // tab, in the text up to its first carriage return or line feed.  Quotes

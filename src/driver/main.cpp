@@ -6,6 +6,7 @@
 #include "driver/run_state.h"
 #include "io/diagnostics.h"
 #include "io/line_reader.h"
+#include "io/os_arguments.h"
 #include "io/os_layer.h"
 #include "io/os_output_file.h"
 #include "io/os_signals.h"
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
     run_state run;
     install_out_of_memory_handler(run.report);
     os_clean_up_before_ending_signals(os_remove_temporary);
-    std::string command_text = command_line_text(argc, argv);
+    std::string command_text = command_line_text(os_arguments(argc, argv));
     std::string_view base_name = first_word(command_text);
     if (base_name.empty())
         show_usage(run.report);

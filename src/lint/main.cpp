@@ -9,6 +9,7 @@
 
 #include "driver/command_line.h"
 #include "driver/file_names.h"
+#include "io/os_arguments.h"
 #include "io/os_layer.h"
 #include "lint/lint.h"
 #include "lint/map_messages.h"
@@ -131,13 +132,11 @@ int map_messages(int fd, const file_names& names)
 int main(int argc, char** argv)
 {
     os_secure_standard_streams();
-    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::vector<std::string> arguments = os_arguments(argc, argv);
     options chosen = read_options(arguments);
     // The base name as varno takes it: the first word of what follows.
-    std::vector<char*> rest {argv[0]};
-    for (std::size_t i = chosen.first_word; i < arguments.size(); ++i)
-        rest.push_back(argv[i + 1]);
-    std::string command_text = command_line_text(static_cast<int>(rest.size()), rest.data());
+    std::vector<std::string> rest(arguments.begin() + static_cast<std::ptrdiff_t>(chosen.first_word), arguments.end());
+    std::string command_text = command_line_text(rest);
     std::string_view base_name = first_word(command_text);
     if (base_name.empty()) {
         write_out(2, usage);

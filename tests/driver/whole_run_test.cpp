@@ -83,7 +83,10 @@ TEST(WholeRun, OnlyTheFirstWordNamesTheFiles)
         {{"  \tlead"}, "lead"},
         {{"two words"}, "two"},
         {{"prog.x"}, "prog.x"},
+#ifndef _WIN32
+        // A quote is no character of a Windows file name.
         {{"\"q'"}, "\"q'"},
+#endif
         {{"MiXed"}, "MiXed"},
         {{std::string(120, 'n')}, std::string(120, 'n')},
     };
@@ -144,18 +147,26 @@ TEST(WholeRun, OutputThatCannotBeCreated)
     EXPECT_EQ(run.errors, "Can't open o.ASM");
     EXPECT_EQ(run.status, 1);
 
+#ifndef _WIN32
+    // Not under wine, which makes no symbolic links.
     scratch_directory missing_folder_case;
     missing_folder_case.write("o.A", "x\n");
     fs::create_symlink("no/such/folder/o.ASM", missing_folder_case / "o.ASM");
     run = run_varno(missing_folder_case.path(), {"o"});
     EXPECT_EQ(run.errors, "Can't open o.ASM");
     EXPECT_EQ(run.status, 1);
+#endif
 }
 
 TEST(WholeRun, OutputLinkedToTheSourceIsRefusedBeforeEmptying)
 {
     const std::string source = "\t.IF ,Z\n\t.ENDIF\n";
+#ifdef _WIN32
+    // Hard links only: wine makes no symbolic links.
+    for (bool hard : {true}) {
+#else
     for (bool hard : {false, true}) {
+#endif
         scratch_directory scratch;
         scratch.write("s.A", source);
         if (hard)
@@ -171,6 +182,9 @@ TEST(WholeRun, OutputLinkedToTheSourceIsRefusedBeforeEmptying)
 
 TEST(WholeRun, FailedWriteIsReportedOnceAfterTheErase)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "no /dev/full: windows.Faults.FailedWriteIsCantWrite is this test there";
+#endif
     scratch_directory scratch;
     scratch.write("full.A", repeated("\tmov ax,bx\n", 30000) + ".ENDIF\n");
     fs::create_symlink("/dev/full", scratch / "full.ASM");
@@ -183,6 +197,9 @@ TEST(WholeRun, FailedWriteIsReportedOnceAfterTheErase)
 // file of the output's name is created.
 TEST(WholeRun, FailedReadIsReportedAndEndsTheInput)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "no /proc/self/mem: windows.Faults.FailedReadIsCantRead is this test there";
+#endif
     scratch_directory scratch;
     // Reading this file from offset 0 fails in every process.
     fs::create_symlink("/proc/self/mem", scratch / "mem.A");

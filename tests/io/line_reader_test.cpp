@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
-#include <unistd.h>
 #include <vector>
 
 #include "io/line_scan.h"
@@ -140,15 +139,18 @@ TEST(LineReader, FileAndMemoryAgreeWithTheLiteralRules)
         EXPECT_EQ(read_from_memory(bytes), expected) << "round " << round;
 
         scratch.write("source", bytes);
-        int fd = os_open_source((scratch / "source").string());
+        std::string name = (scratch / "source").string();
+        int fd = os_open_source(name);
         ASSERT_GE(fd, 0);
         auto reader = std::make_unique<line_reader>();
         attach_source(*reader, fd);
         EXPECT_EQ(read_all_lines(*reader), expected) << "round " << round;
-        ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+        os_close(fd);
+        fd = os_open_source(name);
+        ASSERT_GE(fd, 0);
         auto copying = std::make_unique<line_reader>();
         attach_source(*copying, fd);
         EXPECT_EQ(read_all_lines_copying(*copying), expected) << "round " << round << ", one-pass road";
-        close(fd);
+        os_close(fd);
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +17,20 @@ varno_run run_varno(const std::filesystem::path& directory, const std::vector<st
     return run_process(directory, command, errors);
 }
 
+#ifdef _WIN32
+// The user's own temporary folder, which no other user can enter: a fresh
+// name is enough.
+scratch_directory::scratch_directory()
+{
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = std::filesystem::temp_directory_path() / ("varno-test-" + std::to_string(seed()));
+        if (std::filesystem::create_directory(path_))
+            return;
+    }
+    throw std::runtime_error("no fresh scratch directory");
+}
+#else
 scratch_directory::scratch_directory()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "varno-test-XXXXXX").string();
@@ -23,6 +38,7 @@ scratch_directory::scratch_directory()
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
+#endif
 
 scratch_directory::~scratch_directory()
 {

@@ -1,0 +1,24 @@
+// Device names as NAME: the system's devices, not files of those names.
+#include <gtest/gtest.h>
+
+#include "support/run_varno.h"
+#include "windows_files.h"
+
+namespace {
+
+const std::string erase = "\r             \r";
+
+} // namespace
+
+// NUL.A reads as an empty file and NUL.ASM takes everything, as /dev/null
+// does: nothing is created, nothing is reported.
+TEST(Devices, NulIsTheNullDevice)
+{
+    for (const char* name : {"NUL", "nul"}) {
+        scratch_directory scratch;
+        varno_run run = run_varno(scratch.path(), {name});
+        EXPECT_EQ(run.errors, erase) << name;
+        EXPECT_EQ(run.status, 0) << name;
+        EXPECT_TRUE(names_in(scratch.path()).empty()) << name;
+    }
+}
