@@ -31,6 +31,13 @@ needs=(
   busybox-static:/bin/busybox
   cpio:/usr/bin/cpio
   xz-utils:/usr/bin/xz
+  # The Windows build and its tests under wine; GoogleTest from its source.
+  g++-mingw-w64-x86-64-posix:/usr/bin/x86_64-w64-mingw32-g++-posix
+  binutils-mingw-w64-x86-64:/usr/bin/x86_64-w64-mingw32-objdump
+  wine:/usr/share/doc/wine/copyright
+  wine64:/usr/lib/wine/wine64
+  googletest:/usr/src/googletest/CMakeLists.txt
+  groff-base:/usr/bin/groff
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, then builds and tests twice,
 # once optimised and once under AddressSanitizer and UndefinedBehaviorSanitizer,
-# builds and tests the playground page in a browser, and fuzzes for a while.
+# builds and tests the playground page in a browser, builds and tests the
+# Windows programs under wine, and fuzzes for a while.
 # Every step writes its full output to a log file under build/; the console
 # gets one line per step, and the log of a step that fails.
 #   VARNO_FUZZ_SECONDS=10 bash scripts/test.sh   a shorter fuzz run (60 s unless set)
@@ -41,6 +42,33 @@ for config in release sanitize; do
   echo "built (log: build/$config/build.log)"
   run_tests "build/$config"
 done
+
+# The Windows programs, cross-built with mingw-w64 and tested under wine
+# against the Linux build above.  wine gets a prefix of its own inside the
+# build folder, so that suites running at once in several checkouts share
+# no wine server; the server is started once for the step, with its output
+# in a log (one started on a pipe the tests read would hold that pipe open).
+start_wine() {
+  wineserver -p
+  wine wineboot
+}
+stop_wine() {
+  wineserver -k >/dev/null 2>&1 || true
+}
+echo "== windows"
+windows_start=$SECONDS
+export WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+logged build/windows/configure.log cmake -S . -B build/windows -DVARNO_WERROR=ON \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVARNO_LINUX_BUILD="$PWD/build/release"
+logged build/windows/build.log cmake --build build/windows -j "$jobs"
+echo "built (log: build/windows/build.log)"
+trap stop_wine EXIT
+logged build/windows/wine.log start_wine </dev/null
+run_tests build/windows
+stop_wine
+trap - EXIT
+echo "the windows step took $((SECONDS - windows_start)) s"
 
 # The README's first command: build and run varno on the shipped example.
 echo "== example"

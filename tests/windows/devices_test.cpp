@@ -22,3 +22,18 @@ TEST(Devices, NulIsTheNullDevice)
         EXPECT_TRUE(names_in(scratch.path()).empty()) << name;
     }
 }
+
+// A device that cannot be opened is a clear message, and nothing is
+// created in its place.  Under wine, with no console and no printer, CON
+// and LPT1 are such devices; a serial port is not tried, as reading one
+// waits for its input.
+TEST(Devices, DeviceThatCannotBeOpenedIsCantOpen)
+{
+    for (const char* name : {"CON", "con", "LPT1"}) {
+        scratch_directory scratch;
+        varno_run run = run_varno(scratch.path(), {name});
+        EXPECT_EQ(run.errors, "Can't open " + std::string(name) + ".A") << name;
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_TRUE(names_in(scratch.path()).empty()) << name;
+    }
+}

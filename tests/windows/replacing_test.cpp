@@ -119,3 +119,61 @@ TEST(Replacing, OldOutputStaysWholeUntilTheNewOneIsIn)
     EXPECT_EQ(scratch.read("w.ASM").size(), whole_size);
     EXPECT_EQ(names_in(scratch.path()), (std::set<std::string> {"w.A", "w.ASM"}));
 }
+
+namespace {
+
+// Holds NAME.ASM open as an editor or a virus scanner may, letting nobody
+// else write, rename or remove it, for as long as the object lives.
+class holder {
+public:
+    explicit holder(const fs::path& file)
+        : handle_(CreateFileW(file.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr))
+    {
+    }
+    ~holder() { let_go(); }
+    bool holding() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void let_go()
+    {
+        if (holding())
+            CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+} // namespace
+
+TEST(Replacing, FileHeldByAnotherProgramIsCantWriteAndKept)
+{
+    scratch_directory scratch;
+    scratch.write("k.A", source);
+    scratch.write("k.ASM", "old output");
+    holder held(scratch / "k.ASM");
+    ASSERT_TRUE(held.holding());
+    varno_run run = run_varno(scratch.path(), {"k"});
+    EXPECT_EQ(run.errors, "\r             \r\rCan't write k.ASM\r\n");
+    EXPECT_EQ(run.status, 1);
+    held.let_go();
+    EXPECT_EQ(scratch.read("k.ASM"), "old output");
+    EXPECT_EQ(names_in(scratch.path()), (std::set<std::string> {"k.A", "k.ASM"}));
+}
+
+TEST(Replacing, FileLetGoWithinTheRetriesIsReplaced)
+{
+    scratch_directory scratch;
+    scratch.write("k.A", source);
+    scratch.write("k.ASM", "old output");
+    holder held(scratch / "k.ASM");
+    ASSERT_TRUE(held.holding());
+    std::thread letting_go([&] {
+        Sleep(300);
+        held.let_go();
+    });
+    varno_run run = run_varno(scratch.path(), {"k"});
+    letting_go.join();
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(scratch.read("k.ASM"), expansion);
+    EXPECT_EQ(names_in(scratch.path()), (std::set<std::string> {"k.A", "k.ASM"}));
+}
