@@ -7,13 +7,7 @@
 # Takes BUILD_DIR, WORK_DIR, VERSION, CPACK, OBJDUMP, WINE, VARNO and EXAMPLE.
 cmake_minimum_required(VERSION 3.24)
 
-function(run_or_fail what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (status ${status}):\n${output}${errors}")
-  endif()
-  set(run_output "${output}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../run_or_fail.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
