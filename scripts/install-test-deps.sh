@@ -38,6 +38,7 @@ needs=(
   wine64:/usr/lib/wine/wine64
   googletest:/usr/src/googletest/CMakeLists.txt
   groff-base:/usr/bin/groff
+  bsdutils:/usr/bin/script
 )
 
 missing=()

@@ -83,6 +83,15 @@ int os_open_source(const std::string& name)
     return os_descriptor_of(file);
 }
 
+bool os_rewind(int fd)
+{
+    // A pipe or a device has no place to go back to, whatever the call
+    // would answer.
+    HANDLE file = os_handle_of(fd);
+    LARGE_INTEGER start {};
+    return GetFileType(file) == FILE_TYPE_DISK && SetFilePointerEx(file, start, nullptr, FILE_BEGIN);
+}
+
 long os_read(int fd, void* into, std::size_t size)
 {
     DWORD got = 0;

@@ -4,12 +4,14 @@
 // standard error, exit status or the files left in the folder.
 //   --linux PATH --windows PATH --wine PATH --sources N [--part K/M]
 //   --linux PATH --windows PATH --wine PATH --interrupt
+//   --linux PATH --windows PATH --wine PATH --console
 // Exits 0 when every comparison holds.
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <string>
 
+#include "console_check.h"
 #include "generated_source.h"
 #include "interrupt_check.h"
 #include "support/process.h"
@@ -25,6 +27,7 @@ struct options {
     unsigned part = 1;
     unsigned parts = 1;
     bool interrupt = false;
+    bool console = false;
 };
 
 options read_options(int argc, char** argv)
@@ -35,8 +38,8 @@ options read_options(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         std::string value = i + 1 < argc ? argv[i + 1] : "";
-        if (option == "--interrupt") {
-            given.interrupt = true;
+        if (option == "--interrupt" || option == "--console") {
+            (option == "--interrupt" ? given.interrupt : given.console) = true;
             continue;
         }
         ++i;
@@ -121,6 +124,8 @@ int main(int argc, char** argv)
         options given = read_options(argc, argv);
         if (given.interrupt)
             return check_interrupt(given.windows_varno, given.wine) ? 0 : 1;
+        if (given.console)
+            return check_console(given.windows_varno, given.wine) ? 0 : 1;
         return compare_sources(given);
     } catch (const std::exception& failure) {
         std::cerr << "varno_compare_windows: " << failure.what() << "\n";

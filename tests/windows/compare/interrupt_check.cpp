@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -44,12 +45,19 @@ int status_of(pid_t child)
 
 } // namespace
 
-bool check_interrupt(const std::string& windows_varno, const std::string& wine)
+namespace {
+
+struct ending {
+    int signal;
+    const char* name;
+    std::optional<int> status; // as the caller sees it, where it is known
+};
+
+// One long run ended by `how` once its temporary file exists.
+bool run_ended_by(const ending& how, const std::string& windows_varno, const std::string& wine,
+                  const std::string& source)
 {
     scratch_directory folder;
-    std::string source;
-    for (int i = 0; i < 2000000; ++i)
-        source += "\t.IF\t<cmp ax,bx>,E\n\t.ENDIF\n";
     folder.write("NAME.A", source);
     const std::string old_output = "the old output";
     folder.write("NAME.ASM", old_output);
@@ -59,15 +67,32 @@ bool check_interrupt(const std::string& windows_varno, const std::string& wine)
     while (!temporary_file_in(folder.path()) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     bool seen = temporary_file_in(folder.path());
-    kill(child, SIGINT);
+    kill(child, how.signal);
     int status = status_of(child);
 
-    // wine passes on the low byte of the Windows status, 0xC000013A.
-    bool ended_by_control_c = status == 0x3A;
     bool old_kept = folder.read("NAME.ASM") == old_output;
     bool no_temporary = !temporary_file_in(folder.path());
-    std::cout << "temporary file seen during the run: " << seen << "\nstatus after SIGINT: " << status
-              << " (0x3A expected)\nold NAME.ASM kept: " << old_kept << "\nno temporary file left: " << no_temporary
-              << "\n";
-    return seen && ended_by_control_c && old_kept && no_temporary;
+    bool status_right = !how.status || status == *how.status;
+    std::cout << how.name << ": temporary file seen during the run " << seen << ", status " << status
+              << (status_right ? "" : " (wrong)") << ", old NAME.ASM kept " << old_kept
+              << ", no temporary file left " << no_temporary << "\n";
+    return seen && status_right && old_kept && no_temporary;
+}
+
+} // namespace
+
+bool check_interrupt(const std::string& windows_varno, const std::string& wine)
+{
+    std::string source;
+    for (int i = 0; i < 2000000; ++i)
+        source += "\t.IF\t<cmp ax,bx>,E\n\t.ENDIF\n";
+    // SIGINT reaches the program as CTRL_C_EVENT, and wine passes on the low
+    // byte of the status it ends with, 0xC000013A.  SIGTERM and SIGHUP end
+    // the process with no handler run: the system's deletion of the marked
+    // file is all that cleans up.
+    const ending endings[] = {{SIGINT, "SIGINT", 0x3A}, {SIGTERM, "SIGTERM", {}}, {SIGHUP, "SIGHUP", {}}};
+    bool all_clean = true;
+    for (const ending& how : endings)
+        all_clean = run_ended_by(how, windows_varno, wine, source) && all_clean;
+    return all_clean;
 }
