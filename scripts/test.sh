@@ -48,12 +48,14 @@ done
 # build folder, so that suites running at once in several checkouts share
 # no wine server; the server is started once for the step, with its output
 # in a log (one started on a pipe the tests read would hold that pipe open).
-start_wine() {
-  wineserver -p
-  wine wineboot
-}
 stop_wine() {
   wineserver -k >/dev/null 2>&1 || true
+}
+# A server left by a run that was itself stopped would refuse a new one.
+start_wine() {
+  stop_wine
+  wineserver -p
+  wine wineboot
 }
 echo "== windows"
 windows_start=$SECONDS
