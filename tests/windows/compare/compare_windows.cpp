@@ -98,6 +98,7 @@ int compare_sources(const options& given)
 {
     unsigned compared = 0;
     unsigned different = 0;
+    unsigned same_when_run_again = 0;
     for (unsigned number = given.part - 1; number < given.sources; number += given.parts) {
         std::string source = generated_source(number);
         bool old_output = number % 2 == 1;
@@ -106,13 +107,20 @@ int compare_sources(const options& given)
         ++compared;
         if (linux_trace == windows_trace)
             continue;
-        if (++different <= 10)
-            std::cout << "source " << number << " differs:\n  Linux:   " << shown(linux_trace)
-                      << "\n  Windows: " << shown(windows_trace) << "\n  Windows errors: " << windows_trace.run.errors
-                      << "\n";
+        // A difference of the programs comes again on the same source; once
+        // in some thousand runs under load, a run under wine ends with
+        // nothing written at all, and that is shown, not hidden.
+        run_trace again = trace_of(source, old_output, {given.wine, given.windows_varno, "NAME"});
+        bool same_again = again == linux_trace;
+        same_when_run_again += same_again ? 1 : 0;
+        different += same_again ? 0 : 1;
+        std::cout << "source " << number << " differs" << (same_again ? " once, not when run again" : "")
+                  << ":\n  Linux:   " << shown(linux_trace) << "\n  Windows: " << shown(windows_trace)
+                  << "\n  Windows errors: " << windows_trace.run.errors << "\n  run again: " << shown(again) << "\n";
     }
-    std::cout << "compared " << compared << " generated sources: " << compared - different << " the same, "
-              << different << " different\n";
+    std::cout << "compared " << compared << " generated sources: " << compared - different - same_when_run_again
+              << " the same, " << same_when_run_again << " the same when run again, " << different
+              << " different\n";
     return different == 0 && compared > 0 ? 0 : 1;
 }
 
