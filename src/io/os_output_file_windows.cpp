@@ -15,9 +15,14 @@
 // the new one is in its place in some implementations, so that for a moment
 // there is no NAME.ASM at all.
 //
-// Written in place, as on other systems: a device (NUL, CON, COM1) or a
-// pipe, a file with more than one hard link, and a file in a folder where
-// no new file may be created.
+// NAME.ASM is opened once, following any link as every program's open
+// does, and the file that open reached is the one replaced: the temporary
+// file goes into its folder, and the rename happens only while its name
+// still holds it.  Written in place, as on other systems, by what the file
+// is: a device (NUL, CON, COM1) or a pipe, a file with more than one hard
+// link, and a file in a folder where no new file may be created.  Any other
+// failure to make the temporary file loses the output ("Can't write"), and
+// never sends it into the old file.
 
 namespace {
 
@@ -52,24 +57,35 @@ bool empty_file(HANDLE file)
 }
 
 // The name of the file a handle is open on, links followed, in full.
-std::wstring final_name_of(HANDLE file)
+// Where the system shows none (wine, for a path longer than 260
+// characters), the name it was opened by, in full: should a link have led
+// elsewhere, the check before the rename finds the link in its place and
+// leaves it.
+std::wstring final_name_of(HANDLE file, const std::wstring& opened_as)
 {
     DWORD length = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length == 0)
-        return {};
+        return full_path(opened_as);
     std::wstring name(length, L'\0');
     length = GetFinalPathNameByHandleW(file, name.data(), length, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     name.resize(length);
     return name;
 }
 
-// A temporary file beside the file named by the full path `final`.
-int temporary_beside(const std::wstring& final)
+// A temporary file beside the file named by the full path `final`, which
+// `replaced` is open on, or -1 for a new file.
+int temporary_beside(const std::wstring& final, int replaced)
 {
     std::size_t separator = final.find_last_of(L"\\/");
     if (final.empty() || separator == std::wstring::npos || separator + 1 == final.size())
         return -1;
-    return os_create_temporary(utf8_text(final.substr(0, separator)), utf8_text(final.substr(separator + 1)), 0666);
+    std::wstring folder_name = final.substr(0, separator + 1);
+    HANDLE folder = CreateFileW(folder_name.c_str(), FILE_READ_ATTRIBUTES, share_everything, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    int folder_fd = os_descriptor_of(folder);
+    if (folder_fd < 0)
+        return -1;
+    return os_create_temporary(folder_fd, utf8_text(final.substr(separator + 1)), replaced);
 }
 
 // The attributes a user sets (hidden, system, archive, not indexed); the
@@ -139,21 +155,41 @@ HANDLE open_existing(const std::wstring& name, bool& writable)
                        nullptr);
 }
 
-int open_existing_output(HANDLE file, bool writable, HANDLE source)
+// Whether no new file may be made in the folder: the one case in which a
+// regular file with one name is written in place.  Any other failure to
+// make the temporary file loses the output instead.
+bool folder_refuses_new_files()
+{
+    return GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+// The output for NAME.ASM as it stands, open on `file`.
+int open_existing_output(HANDLE file, const std::wstring& name, bool writable, HANDLE source)
 {
     file_facts facts = facts_of(file);
     if (same_file(file, source) || (facts.known && (facts.info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)))
-        return -1;
+        return output_refused;
     // A device or a pipe, and a file with other names, is written in place.
     if (!facts.known || facts.info.nNumberOfLinks > 1)
-        return writable && (!facts.known || empty_file(file)) ? os_descriptor_of(file) : -1;
-    int temporary = temporary_beside(final_name_of(file));
+        return writable && (!facts.known || empty_file(file)) ? os_descriptor_of(file) : output_refused;
+    int descriptor = os_descriptor_of(file);
+    int temporary = temporary_beside(final_name_of(file, name), descriptor);
     if (temporary >= 0)
-        return take_over(file, facts, temporary) ? temporary : -1;
-    // A folder where no new file may be made: the file itself is written,
-    // as a shell's redirection would.  Any other failure leaves it alone.
-    bool folder_refuses = GetLastError() == ERROR_ACCESS_DENIED;
-    return folder_refuses && writable && empty_file(file) ? os_descriptor_of(file) : -1;
+        return take_over(file, facts, temporary) ? temporary : output_lost;
+    if (!folder_refuses_new_files())
+        return output_lost;
+    // Written as a shell's redirection would write it.
+    return writable && empty_file(file) ? descriptor : output_refused;
+}
+
+// A new NAME.ASM: the temporary file is made where the name points, and a
+// folder that refuses it would have refused a shell's redirection too.
+int open_new_output(const std::wstring& name)
+{
+    int temporary = temporary_beside(full_path(name), -1);
+    if (temporary >= 0)
+        return temporary;
+    return folder_refuses_new_files() ? output_refused : output_lost;
 }
 
 } // namespace
@@ -162,12 +198,12 @@ int os_open_output(const std::string& name, int source_fd)
 {
     std::wstring wide = wide_text(name);
     if (wide.empty())
-        return -1;
+        return output_refused;
     bool writable = true;
     HANDLE file = open_existing(wide, writable);
     if (file == INVALID_HANDLE_VALUE)
-        return GetLastError() == ERROR_FILE_NOT_FOUND ? temporary_beside(full_path(wide)) : -1;
-    int fd = open_existing_output(file, writable, os_handle_of(source_fd));
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? open_new_output(wide) : output_refused;
+    int fd = open_existing_output(file, wide, writable, os_handle_of(source_fd));
     if (fd < 0 || os_handle_of(fd) != file)
         CloseHandle(file);
     return fd;

@@ -1,5 +1,6 @@
 #include "io/os_signals.h"
 
+#include <atomic>
 #include <windows.h>
 
 // Windows has no signals.  A program is asked to stop by a console event:
@@ -14,6 +15,12 @@ namespace {
 
 void (*clean_up_hook)() = nullptr;
 SRWLOCK held_steps = SRWLOCK_INIT;
+// The thread that holds the lock and how many holds it has taken: a hold
+// inside a hold lets nothing through until the outer one ends.  Only the
+// holder writes either, so another thread reading the holder's number
+// never mistakes it for its own.
+std::atomic<DWORD> holder = 0;
+int depth = 0;
 
 // The status a Windows program ends with when Ctrl-C stops it.
 constexpr UINT control_c_exit = 0xC000013A;
@@ -52,10 +59,18 @@ void os_clean_up_before_ending_signals(void (*clean_up)())
 
 void os_hold_ending_signals()
 {
-    AcquireSRWLockExclusive(&held_steps);
+    DWORD me = GetCurrentThreadId();
+    if (holder != me) {
+        AcquireSRWLockExclusive(&held_steps);
+        holder = me;
+    }
+    ++depth;
 }
 
 void os_release_ending_signals()
 {
+    if (--depth > 0)
+        return;
+    holder = 0;
     ReleaseSRWLockExclusive(&held_steps);
 }

@@ -44,7 +44,7 @@ run_result run_in_process(const scratch_directory& scratch, bool break_output = 
     int source_fd = os_open_source(run->names.source);
     int output_fd = os_open_output(run->names.output, source_fd);
     EXPECT_GE(source_fd, 0);
-    EXPECT_GE(output_fd, 0);
+    EXPECT_NE(output_fd, output_refused);
     if (break_output)
         os_close(output_fd);
     if (break_source)
@@ -52,7 +52,10 @@ run_result run_in_process(const scratch_directory& scratch, bool break_output = 
     run_result result;
     attach_source(run->reader, source_fd);
     capture_sink(run->report.standard_error, &result.errors, false);
-    attach_sink(run->output, output_fd, true);
+    if (output_fd == output_lost)
+        attach_lost_sink(run->output);
+    else
+        attach_sink(run->output, output_fd, true);
     result.status = process_source(*run);
     return result;
 }
@@ -108,17 +111,15 @@ TEST_F(Faults, LastingSharingViolationIsCantWrite)
     expect_old_output_alone();
 }
 
-// An access list that cannot be carried over is never dropped: nothing is
-// written at all.
-TEST_F(Faults, RefusedAccessListCopyOpensNothing)
+// An access list that cannot be carried over is never dropped, and never a
+// reason to write in place: the run goes on, then says "Can't write".
+TEST_F(Faults, RefusedAccessListCopyIsCantWrite)
 {
     injected_faults.refused_security_copies = 1;
-    file_names names = names_in_scratch(scratch);
-    int source_fd = os_open_source(names.source);
-    ASSERT_GE(source_fd, 0);
-    EXPECT_EQ(os_open_output(names.output, source_fd), -1);
-    os_close(source_fd);
+    run_result run = run_in_process(scratch);
     EXPECT_EQ(injected_faults.refused_security_copies, 0);
+    EXPECT_TRUE(run.errors.ends_with("\rCan't write " + names_in_scratch(scratch).output + "\r\n")) << run.errors;
+    EXPECT_EQ(run.status, 1);
     expect_old_output_alone();
 }
 

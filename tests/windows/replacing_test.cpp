@@ -177,3 +177,17 @@ TEST(Replacing, FileLetGoWithinTheRetriesIsReplaced)
     EXPECT_EQ(scratch.read("k.ASM"), expansion);
     EXPECT_EQ(names_in(scratch.path()), (std::set<std::string> {"k.A", "k.ASM"}));
 }
+
+// A name so long that the temporary file's would pass the longest name a
+// folder takes: the temporary file's name is cut short, not given up.
+TEST(Replacing, LongestNamesAreReplacedToo)
+{
+    scratch_directory scratch;
+    const std::string name(251, 'n'); // NAME.ASM: 255 characters
+    scratch.write(name + ".A", source);
+    scratch.write(name + ".ASM", "old output");
+    varno_run run = run_varno(scratch.path(), {name});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(scratch.read(name + ".ASM"), expansion);
+    EXPECT_EQ(names_in(scratch.path()), (std::set<std::string> {name + ".A", name + ".ASM"}));
+}
