@@ -9,12 +9,14 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -439,6 +441,29 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "", "NAME.ASM", "work/NAME.ASM", "elsewhere/other.asm"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// NAME.ASM is a mount point (another file bound onto it): no rename can
+// replace it, so it is written in place, and the file bound there gets the
+// output.
+TEST(WholeOrUntouched, MountPointIsWrittenInPlace)
+{
+    scratch_directory directory;
+    directory.write("NAME.A", nops(3));
+    directory.write("NAME.ASM", previous_output);
+    directory.write("bound", previous_output);
+    if (mount((directory / "bound").c_str(), (directory / "NAME.ASM").c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind a file onto another here (" << std::strerror(errno) << "); it takes root";
+    unsigned long long inode = state_of(directory / "NAME.ASM").inode;
+    varno_run run = run_varno(directory.path(), {"NAME"});
+    file_state after = state_of(directory / "NAME.ASM");
+    umount2((directory / "NAME.ASM").c_str(), MNT_DETACH);
+
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(after.content, nops_out(3));
+    EXPECT_EQ(after.inode, inode);
+    EXPECT_EQ(directory.read("bound"), nops_out(3));
+    EXPECT_EQ(names_in(directory.path()), (std::set<std::string> {"NAME.A", "NAME.ASM", "bound"}));
+}
 
 // Devices are written in place and never replaced; /dev/full still fails.
 TEST(WholeOrUntouched, DeviceOutputsAreWrittenInPlace)
