@@ -1,8 +1,9 @@
-// varno_compare_windows: runs the Linux varno and the Windows varno.exe
-// under wine on the same sources, each in a folder of its own, and reports
-// every source on which they differ in the output file, standard output,
-// standard error, exit status or the files left in the folder.
-//   --linux PATH --windows PATH --wine PATH --sources N [--part K/M]
+// varno_compare_windows: runs a Linux program and its Windows form under
+// wine (varno and varno.exe, or varnolint and varnolint.exe) on the same
+// sources, each as NAME.A in a folder of its own, and reports every source
+// on which they differ in NAME.ASM, standard output, standard error, exit
+// status or the files left in the folder.
+//   --linux PATH --windows PATH --wine PATH --sources N [--part K/M] [--source FILE]...
 //   --linux PATH --windows PATH --wine PATH --interrupt
 //   --linux PATH --windows PATH --wine PATH --console
 // Exits 0 when every comparison holds.
@@ -28,6 +29,7 @@ struct options {
     unsigned parts = 1;
     bool interrupt = false;
     bool console = false;
+    std::vector<std::string> files; // sources compared besides the generated ones
 };
 
 options read_options(int argc, char** argv)
@@ -46,6 +48,8 @@ options read_options(int argc, char** argv)
         // Each run starts in a folder of its own.
         if (paths.contains(option))
             *paths[option] = option == "--wine" ? value : std::filesystem::absolute(value).string();
+        else if (option == "--source")
+            given.files.push_back(value);
         else if (option == "--sources")
             given.sources = static_cast<unsigned>(std::stoul(value));
         else if (option == "--part" && value.find('/') != std::string::npos) {
@@ -94,34 +98,43 @@ std::string shown(const run_trace& trace)
            + trace.files;
 }
 
+// Counts of the sources compared.
+struct comparison {
+    unsigned compared = 0;
+    unsigned same_when_run_again = 0;
+    unsigned different = 0;
+};
+
+void compare_one(const options& given, const std::string& what, const std::string& source, bool old_output,
+                 comparison& counts)
+{
+    run_trace linux_trace = trace_of(source, old_output, {given.linux_varno, "NAME"});
+    run_trace windows_trace = trace_of(source, old_output, {given.wine, given.windows_varno, "NAME"});
+    ++counts.compared;
+    if (linux_trace == windows_trace)
+        return;
+    // A difference of the programs comes again on the same source; once
+    // in some thousand runs under load, a run under wine ends with
+    // nothing written at all, and that is shown, not hidden.
+    run_trace again = trace_of(source, old_output, {given.wine, given.windows_varno, "NAME"});
+    bool same_again = again == linux_trace;
+    ++(same_again ? counts.same_when_run_again : counts.different);
+    std::cout << what << " differs" << (same_again ? " once, not when run again" : "") << ":\n  Linux:   "
+              << shown(linux_trace) << "\n  Windows: " << shown(windows_trace)
+              << "\n  Windows errors: " << windows_trace.run.errors << "\n  run again: " << shown(again) << "\n";
+}
+
 int compare_sources(const options& given)
 {
-    unsigned compared = 0;
-    unsigned different = 0;
-    unsigned same_when_run_again = 0;
-    for (unsigned number = given.part - 1; number < given.sources; number += given.parts) {
-        std::string source = generated_source(number);
-        bool old_output = number % 2 == 1;
-        run_trace linux_trace = trace_of(source, old_output, {given.linux_varno, "NAME"});
-        run_trace windows_trace = trace_of(source, old_output, {given.wine, given.windows_varno, "NAME"});
-        ++compared;
-        if (linux_trace == windows_trace)
-            continue;
-        // A difference of the programs comes again on the same source; once
-        // in some thousand runs under load, a run under wine ends with
-        // nothing written at all, and that is shown, not hidden.
-        run_trace again = trace_of(source, old_output, {given.wine, given.windows_varno, "NAME"});
-        bool same_again = again == linux_trace;
-        same_when_run_again += same_again ? 1 : 0;
-        different += same_again ? 0 : 1;
-        std::cout << "source " << number << " differs" << (same_again ? " once, not when run again" : "")
-                  << ":\n  Linux:   " << shown(linux_trace) << "\n  Windows: " << shown(windows_trace)
-                  << "\n  Windows errors: " << windows_trace.run.errors << "\n  run again: " << shown(again) << "\n";
-    }
-    std::cout << "compared " << compared << " generated sources: " << compared - different - same_when_run_again
-              << " the same, " << same_when_run_again << " the same when run again, " << different
-              << " different\n";
-    return different == 0 && compared > 0 ? 0 : 1;
+    comparison counts;
+    for (unsigned number = given.part - 1; number < given.sources; number += given.parts)
+        compare_one(given, "source " + std::to_string(number), generated_source(number), number % 2 == 1, counts);
+    for (const std::string& file : given.files)
+        compare_one(given, file, read_file(file), false, counts);
+    std::cout << "compared " << counts.compared << " sources: "
+              << counts.compared - counts.different - counts.same_when_run_again << " the same, "
+              << counts.same_when_run_again << " the same when run again, " << counts.different << " different\n";
+    return counts.different == 0 && counts.compared > 0 ? 0 : 1;
 }
 
 } // namespace
