@@ -13,10 +13,12 @@
 
 namespace {
 
-bool temporary_file_in(const std::filesystem::path& folder)
+bool temporary_file_in(const std::filesystem::path& folder, bool with_output = false)
 {
+    std::error_code gone;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with("NAME.ASM.tmp."))
+        if (entry.path().filename().string().starts_with("NAME.ASM.tmp.")
+            && (!with_output || entry.file_size(gone) > 0))
             return true;
     return false;
 }
@@ -64,12 +66,21 @@ bool run_ended_by(const ending& how, const std::string& windows_varno, const std
 
     pid_t child = start_in(folder.path(), wine, windows_varno);
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!temporary_file_in(folder.path()) && std::chrono::steady_clock::now() < give_up)
+    // Once output has reached the temporary file, it is marked for deletion;
+    // an end outright in the instant between its making and its marking
+    // would leave it, as SIGKILL can on other systems.
+    while (!temporary_file_in(folder.path(), true) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    bool seen = temporary_file_in(folder.path());
+    bool seen = temporary_file_in(folder.path(), true);
     kill(child, how.signal);
     int status = status_of(child);
 
+    // The system closes a dead process's handles, and so deletes the marked
+    // file, when it notices the end: wine's server a moment after the
+    // process is gone.
+    auto noticed = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (temporary_file_in(folder.path()) && std::chrono::steady_clock::now() < noticed)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     bool old_kept = folder.read("NAME.ASM") == old_output;
     bool no_temporary = !temporary_file_in(folder.path());
     bool status_right = !how.status || status == *how.status;
