@@ -10,6 +10,21 @@ here=${VM_HARNESS:-$(dirname "$0")}
 [ -n "${VARNO:-}" ] || { echo "checks-in-vm.sh: set VARNO to the varno binary to test" >&2; exit 2; }
 bash "$here/race-test.sh" "$VARNO" "${VARNO_RUNS:-200}"
 status=$?
+# The robustness tests name the files of their build and their source by the
+# paths those had on the host.  A tree under the host's /tmp is seen here
+# under $VM_HOST_TMP, so it is shown at its own path again, read-only as the
+# rest of the host is.
+show_host_tmp_tree() {
+  local top=${VARNO_TESTS#"$VM_HOST_TMP"/}
+  top=${top%%/*}
+  mkdir -p "/tmp/$top" && mount --bind "$VM_HOST_TMP/$top" "/tmp/$top" || return 1
+  VARNO_TESTS=/tmp/${VARNO_TESTS#"$VM_HOST_TMP"/}
+}
+if [ -n "${VARNO_TESTS:-}" ] && [ -n "${VM_HOST_TMP:-}" ]; then
+  case $VARNO_TESTS in
+    "$VM_HOST_TMP"/*) show_host_tmp_tree || { echo "checks-in-vm.sh: cannot show the build at its host path" >&2; status=1; } ;;
+  esac
+fi
 if [ -n "${VARNO_TESTS:-}" ]; then
   "$VARNO_TESTS" --gtest_brief=1 \
     --gtest_filter='KernelChecks*:*/KernelChecks*:AccessKept*:TemporaryFileFaults*:WholeOrUntouched*:*/EndingSignals.*:*/OutputPlaces.*' ||
