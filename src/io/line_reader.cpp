@@ -107,28 +107,8 @@ static void take_span(line_reader& in, read_state& read)
     in.next += read.taken - before;
 }
 
-// A line that ends with a line feed inside the block, within 254
-// characters, and holds no carriage return or Control-Z is used where it
-// stands; every other line takes the careful road below.  One test against
-// `special` settles the last condition: a line feed before it proves the
-// line free of both, and a `special` already passed sends the line down the
-// careful road, which looks for the next one.
-static bool take_line_in_place(line_reader& in)
-{
-    std::size_t room = std::min(max_line_length, static_cast<std::size_t>(in.end - in.next));
-    if (room == 0)
-        return false;
-    auto* line_feed = static_cast<const unsigned char*>(std::memchr(in.next, '\n', room));
-    if (!line_feed || line_feed > in.special)
-        return false;
-    use_line_in_place(in, static_cast<std::size_t>(line_feed - in.next) + 1);
-    return true;
-}
-
 bool read_line(line_reader& in)
 {
-    if (take_line_in_place(in))
-        return true;
     read_state read;
     while (!read.ended && read.taken < max_line_length && refill(in))
         take_span(in, read);

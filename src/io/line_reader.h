@@ -16,6 +16,14 @@ inline constexpr std::size_t max_line_length = 254;
 // The DOS end-of-file mark, which ends a line and is not stored.
 inline constexpr unsigned char control_z = 26;
 
+// A line is taken by one of two roads.  Nearly every line lies whole in the
+// read block with no carriage return or Control-Z in it and is used where
+// it stands, found and copied to the output in one pass (line_scan.h,
+// take_line_copying); every other line is put together in the reader's
+// `line_buffer` by the careful road, read_line.  The line loop
+// (driver/line_loop.cpp) tries them in that order, for varno and varnolint
+// alike.
+//
 // One source and its current line.  A new reader reads nothing until a
 // source is attached.  Never copied: the current line may point into the
 // reader's own buffer.
@@ -69,5 +77,7 @@ inline void use_line_in_place(line_reader& reader, std::size_t length)
 void attach_source(line_reader& reader, int fd);
 void attach_source_bytes(line_reader& reader, std::string_view bytes); // reads from memory
 
-// Makes the next line the current one; false when the input has ended.
+// The careful road: makes the next line the current one, a copy in
+// `line_buffer`; false when the input has ended.  It takes any line the
+// one-pass road takes, the same way, but is meant for those it declines.
 bool read_line(line_reader& reader);
