@@ -45,12 +45,10 @@ public:
 
     void see(const line_step& step) override
     {
-        if (step.kind != DIR_NONE)
+        std::size_t start = leading_dot(step);
+        if (start == std::string_view::npos)
             return;
         std::string_view text = step.remainder();
-        std::size_t start = skip_whitespace(text, 0);
-        if (start == text.size() || text[start] != '.')
-            return;
         std::size_t end = start;
         while (end < text.size() && !is_whitespace(static_cast<unsigned char>(text[end])))
             ++end;

@@ -1,5 +1,6 @@
 #include "lint/line_step.h"
 
+#include "analysis/char_classes.h"
 #include "io/line_reader.h"
 
 namespace {
@@ -49,4 +50,13 @@ void kept_step::keep(const line_step& step)
     step_.code = code_;
     step_.output = {};
     step_.diagnostic = {};
+}
+
+std::size_t leading_dot(const line_step& step)
+{
+    if (step.kind != DIR_NONE)
+        return std::string_view::npos;
+    std::string_view text = step.remainder();
+    std::size_t start = skip_whitespace(text, 0);
+    return start < text.size() && text[start] == '.' ? start : std::string_view::npos;
 }

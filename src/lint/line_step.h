@@ -55,6 +55,12 @@ source_position position_in(const line_step& step, std::size_t index);
 // or not.
 source_position position_of_taken(const line_step& step, std::size_t index);
 
+// Where the statement of a line that is no directive begins with a dot: the
+// dot's index in the remainder, or npos for a directive line and for a
+// statement that begins otherwise.  Such a line is what a mistyped or
+// miscased keyword leaves.
+std::size_t leading_dot(const line_step& step);
+
 // A step with texts of its own, for a check that looks at it after the run
 // has moved on.  Its output and diagnostic are not kept.
 class kept_step {

@@ -42,11 +42,10 @@ public:
 
     void see(const line_step& step) override
     {
-        if (step.kind != DIR_NONE)
-            return;
+        std::size_t start = leading_dot(step);
         std::string_view text = step.remainder();
-        std::size_t start = skip_whitespace(text, 0);
-        if (start + 1 >= text.size() || text[start] != '.' || !is_letter(static_cast<unsigned char>(text[start + 1])))
+        if (start == std::string_view::npos || start + 1 == text.size() ||
+            !is_letter(static_cast<unsigned char>(text[start + 1])))
             return;
         std::size_t end = start + 1;
         while (end < text.size() && is_word_char(text[end]))
