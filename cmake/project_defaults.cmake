@@ -11,3 +11,14 @@ endif()
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE ${varno_default_build_type} CACHE STRING "Build type" FORCE)
 endif()
+
+# Link-time optimisation in every optimised build, for every target alike:
+# the line loop calls small procedures in several files for every line, and
+# the optimiser may inline those calls only when it sees them all.  Set once
+# for the whole build, since a program linked without it cannot read the
+# libraries compiled with it (clang's objects are then LLVM bitcode).
+include(CheckIPOSupported)
+check_ipo_supported(RESULT varno_ipo_supported LANGUAGES CXX)
+if(varno_ipo_supported)
+  set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE ON)
+endif()
