@@ -39,6 +39,10 @@ needs=(
   googletest:/usr/src/googletest/CMakeLists.txt
   groff-base:/usr/bin/groff
   bsdutils:/usr/bin/script
+  # The Debian package checked as Debian checks it.
+  lintian:/usr/bin/lintian
+  # make run, the example in DOSBox.
+  dosbox:/usr/bin/dosbox
 )
 
 missing=()

@@ -29,6 +29,15 @@ constexpr std::string_view usage =
     "  --byte-columns  count the columns of findings in bytes, not as the GNU\n"
     "                  rule does (tab stops every 8, one column per character)\n";
 
+// As GNU programs print it: the program and its package, the copyright, the
+// licence.
+constexpr std::string_view version =
+    "varnolint (VARNO) " VARNO_VERSION "\n"
+    "Copyright (C) " VARNO_COPYRIGHT "\n"
+    "License MIT: <https://opensource.org/license/mit>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 void write_out(int fd, std::string_view text)
 {
     os_write_all(fd, text.data(), text.size());
@@ -58,7 +67,7 @@ options read_options(const std::vector<std::string>& arguments)
             os_end_process(found_nothing);
         }
         if (option == "--version") {
-            write_out(1, "varnolint " VARNO_VERSION "\n");
+            write_out(1, version);
             os_end_process(found_nothing);
         }
         if (option == "--") {

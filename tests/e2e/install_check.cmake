@@ -1,7 +1,8 @@
 # Installs the build in BUILD_DIR into the empty prefix PREFIX, then checks
 # that both programs run from PREFIX/bin, that each names a program
 # interpreter (the dynamic loader) exactly when STATIC is false, and that MAN
-# renders their pages from PREFIX/share/man/man1 without warnings.
+# renders their pages, compressed, from PREFIX/share/man/man1 without
+# warnings.
 
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -33,10 +34,10 @@ endfunction()
 
 check_usage(varno 0 "VARNO \\[file\\]")
 
-# Renders PREFIX/share/man/man1/NAME.1 and fails on a warning, a missing
+# Renders PREFIX/share/man/man1/NAME.1.gz and fails on a warning, a missing
 # section or a NAME line that does not match.
 function(check_page name name_line)
-  set(page ${PREFIX}/share/man/man1/${name}.1)
+  set(page ${PREFIX}/share/man/man1/${name}.1.gz)
   if(NOT EXISTS ${page})
     message(FATAL_ERROR "no ${page} after the install")
   endif()
@@ -74,11 +75,11 @@ function(check_see_also name)
 endfunction()
 
 check_page(varno "varno +- +expand +structured"
-  NAME SYNOPSIS DESCRIPTION "CONDITION CODES" DIAGNOSTICS "EXIT STATUS" FILES "CHECKING A SOURCE" "SEE ALSO")
+  NAME SYNOPSIS DESCRIPTION "CONDITION CODES" DIAGNOSTICS "EXIT STATUS" FILES "CHECKING A SOURCE" COPYRIGHT "SEE ALSO")
 check_see_also(varno "varnolint(1)" "nasm(1)" "yasm(1)" "fasm(1)")
 
 # The checker beside it: without a name it shows its usage and fails.
 check_usage(varnolint 2 "usage: varnolint NAME")
 check_page(varnolint "varnolint +- +find +the +silent +traps"
-  NAME SYNOPSIS DESCRIPTION FINDINGS "MAPPING ASSEMBLER MESSAGES" "EXIT STATUS" "SEE ALSO")
+  NAME SYNOPSIS DESCRIPTION FINDINGS "MAPPING ASSEMBLER MESSAGES" "EXIT STATUS" COPYRIGHT "SEE ALSO")
 check_see_also(varnolint "varno(1)" "nasm(1)" "yasm(1)" "fasm(1)")

@@ -79,7 +79,12 @@ TEST(Command, VersionIsTheBuildsOwn)
     scratch_directory scratch;
     varno_run run = lint(scratch, {"--version"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, "varnolint " VARNO_VERSION "\n");
+    // A version line, a copyright line and the licence, as GNU programs print them.
+    EXPECT_TRUE(std::regex_match(run.output, std::regex("varnolint \\(VARNO\\) " VARNO_VERSION "\n"
+                                                        "Copyright \\(C\\) 20[0-9][0-9] the VARNO authors\n"
+                                                        "License MIT: <https://opensource.org/license/mit>\\.\n"
+                                                        "(.+\n)+")))
+        << run.output;
     EXPECT_EQ(run.errors, "");
 }
 

@@ -1,10 +1,12 @@
 # Builds the Debian package of the build in BUILD_DIR and checks it: its
 # control fields; that it holds exactly the files the install rules install,
 # under /usr (the rules are read through a staging install, so a command
-# added later is covered as it is); a manual page for every command; and that
+# added later is covered as it is); a compressed manual page for every
+# command; the copyright file with the licence of LICENSE; and that
 # the packaged varno, unpacked into a scratch root, does with the example
 # what the built one does.
-# Takes BUILD_DIR, SOURCE_DIR, WORK_DIR, VARNO, VERSION, CPACK and DPKG_DEB.
+# Takes BUILD_DIR, SOURCE_DIR, WORK_DIR, VARNO, VERSION, CPACK and DPKG_DEB;
+# leaves the package in WORK_DIR/out for the checks that take it from there.
 cmake_minimum_required(VERSION 3.24)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../run_or_fail.cmake)
@@ -21,15 +23,19 @@ endif()
 message(STATUS "package: ${packages}")
 
 # The control fields.
-foreach(field Package Version Maintainer Description)
+foreach(field Package Version Maintainer Description Section Priority Recommends)
   run_or_fail("dpkg-deb -f ${field}" ${DPKG_DEB} -f ${packages} ${field})
   string(STRIP "${run_output}" ${field})
 endforeach()
 if(NOT Package STREQUAL "varno" OR NOT Version STREQUAL "${VERSION}")
   message(FATAL_ERROR "the package is ${Package} ${Version}, not varno ${VERSION}")
 endif()
-if(NOT Maintainer MATCHES "VARNO" OR Maintainer MATCHES "@")
-  message(FATAL_ERROR "the maintainer field should name the project and no address: ${Maintainer}")
+if(NOT Maintainer MATCHES "^VARNO [^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "the maintainer field should name the project and an address: ${Maintainer}")
+endif()
+if(NOT Section STREQUAL "devel" OR NOT Priority STREQUAL "optional" OR NOT Recommends STREQUAL "nasm | yasm | fasm")
+  message(FATAL_ERROR "Section '${Section}', Priority '${Priority}', Recommends '${Recommends}', "
+                      "not devel, optional and any of the three assemblers")
 endif()
 if(NOT Description MATCHES "^[^\n]+\n [^\n]+")
   message(FATAL_ERROR "the description has no summary line and paragraph:\n${Description}")
@@ -57,14 +63,14 @@ if(NOT packaged STREQUAL staged)
                       "  package: ${packaged}\n  install: ${staged}")
 endif()
 
-# Every command comes with its manual page.
+# Every command comes with its manual page, compressed.
 set(commands "")
 foreach(path IN LISTS packaged)
   if(path MATCHES "^usr/bin/([^/]+)$")
     set(command ${CMAKE_MATCH_1})
     list(APPEND commands ${command})
-    if(NOT "usr/share/man/man1/${command}.1" IN_LIST packaged AND NOT "usr/share/man/man1/${command}.1.gz" IN_LIST packaged)
-      message(FATAL_ERROR "the package has ${path} but no usr/share/man/man1/${command}.1")
+    if(NOT "usr/share/man/man1/${command}.1.gz" IN_LIST packaged)
+      message(FATAL_ERROR "the package has ${path} but no usr/share/man/man1/${command}.1.gz")
     endif()
   endif()
 endforeach()
@@ -75,6 +81,22 @@ message(STATUS "commands: ${commands}")
 
 # The packaged varno, unpacked into a scratch root, on the example.
 run_or_fail("dpkg-deb -x" ${DPKG_DEB} -x ${packages} ${WORK_DIR}/root)
+
+# The copyright file in the machine-readable form, with every line of
+# LICENSE's terms (the text after its copyright line) in its License field.
+file(READ ${WORK_DIR}/root/usr/share/doc/varno/copyright copyright)
+if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+   OR NOT copyright MATCHES "\nFiles: \\*\nCopyright: [0-9]+ the VARNO authors\nLicense: Expat\n")
+  message(FATAL_ERROR "usr/share/doc/varno/copyright is not in the machine-readable form:\n${copyright}")
+endif()
+file(STRINGS ${SOURCE_DIR}/LICENSE terms REGEX ".")
+list(FILTER terms EXCLUDE REGEX "^(MIT License|Copyright )")
+foreach(line IN LISTS terms)
+  string(FIND "${copyright}" "\n ${line}\n" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "usr/share/doc/varno/copyright lacks the line of LICENSE: ${line}")
+  endif()
+endforeach()
 foreach(which built packaged)
   set(directory ${WORK_DIR}/example_${which})
   file(MAKE_DIRECTORY ${directory})
