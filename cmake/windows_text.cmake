@@ -3,8 +3,10 @@
 # Takes SOURCE and TEXT.
 cmake_minimum_required(VERSION 3.24)
 file(READ ${SOURCE} hex HEX)
-# Any byte from 80 up, at a byte's place in the hexadecimal digits.
-string(REGEX MATCH "^(..)*[89a-f]" beyond_ascii "${hex}")
+# Any byte from 80 up: the hexadecimal digits a blank before each byte, so
+# that a match is always at a byte's place.
+string(REGEX REPLACE "(..)" " \\1" bytes "${hex}")
+string(REGEX MATCH " [89a-f]" beyond_ascii "${bytes}")
 file(READ ${SOURCE} text)
 string(REPLACE "\r\n" "\n" text "${text}")
 string(REPLACE "\n" "\r\n" text "${text}")

@@ -1,6 +1,9 @@
-# Builds the Windows zip of the build in BUILD_DIR and checks it: its name;
-# that it holds the two programs, the README, the manual pages as text and
-# the example, in one folder; that the programs need no DLL but the
+# Builds the Windows zip of the build in BUILD_DIR and checks it: its name
+# and SHA256SUMS beside it; that it holds the two programs, the READMEs, the
+# manual pages as text, the licence files and the example, in one folder;
+# that every text file there has CR LF line ends and is ASCII, or UTF-8 that
+# starts with a byte order mark; that README-Windows.txt starts with the
+# Windows road and leads to README.md; that the programs need no DLL but the
 # system's own (no C++ library, libgcc or winpthread beside them); and that
 # the packaged varno.exe, run under WINE, does with the example what the
 # built one does.
@@ -19,14 +22,45 @@ if(NOT EXISTS ${zip})
   message(FATAL_ERROR "no ${folder}.zip; cpack made: ${made}")
 endif()
 
+file(STRINGS ${WORK_DIR}/out/SHA256SUMS sums)
+file(SHA256 ${zip} zip_sum)
+if(NOT "${zip_sum}  ${folder}.zip" IN_LIST sums)
+  message(FATAL_ERROR "SHA256SUMS beside the zip does not give its sum ${zip_sum}: ${sums}")
+endif()
+
 file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
 run_or_fail("unpacking" ${CMAKE_COMMAND} -E chdir ${WORK_DIR}/unpacked ${CMAKE_COMMAND} -E tar xf ${zip})
 file(GLOB_RECURSE entries RELATIVE ${WORK_DIR}/unpacked LIST_DIRECTORIES false ${WORK_DIR}/unpacked/*)
 list(SORT entries)
-set(expected README.md examples/classify.A varno.exe varno.txt varnolint.exe varnolint.txt)
+set(texts LICENSE README-Windows.txt README.md THIRD-PARTY.md examples/classify.A varno.txt varnolint.txt)
+set(expected ${texts} varno.exe varnolint.exe)
 list(TRANSFORM expected PREPEND ${folder}/)
+list(SORT expected)
 if(NOT entries STREQUAL expected)
   message(FATAL_ERROR "the zip holds\n  ${entries}\nnot\n  ${expected}")
+endif()
+
+# Each text file's bytes, as hexadecimal digits with a blank after each
+# byte, so that a match is always at a byte's place.
+foreach(text IN LISTS texts)
+  file(READ ${WORK_DIR}/unpacked/${folder}/${text} hex HEX)
+  string(REGEX REPLACE "(..)" "\\1 " bytes "${hex}")
+  set(bytes " ${bytes}")
+  string(REPLACE "0d 0a " "" without_line_ends "${bytes}")
+  if(without_line_ends MATCHES " 0[ad] " OR NOT bytes MATCHES " 0d 0a $")
+    message(FATAL_ERROR "${text} in the zip has a line end other than CR LF, or none at its end")
+  endif()
+  if(bytes MATCHES " [89a-f]. " AND NOT bytes MATCHES "^ ef bb bf ")
+    message(FATAL_ERROR "${text} in the zip is not ASCII, and has no UTF-8 byte order mark")
+  endif()
+endforeach()
+
+# README-Windows.txt: the Windows road first, then the way to the rest.
+file(STRINGS ${WORK_DIR}/unpacked/${folder}/README-Windows.txt first_lines LIMIT_COUNT 20)
+string(JOIN "\n" first_lines ${first_lines})
+file(READ ${WORK_DIR}/unpacked/${folder}/README-Windows.txt readme_windows)
+if(NOT first_lines MATCHES "PATH" OR NOT readme_windows MATCHES "README\\.md" OR NOT readme_windows MATCHES "LICENSE")
+  message(FATAL_ERROR "README-Windows.txt does not start with the Windows road and lead to README.md and LICENSE:\n${first_lines}")
 endif()
 
 # The system's own DLLs, which every Windows has.

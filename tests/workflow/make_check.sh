@@ -26,6 +26,20 @@ else
   fi
 fi
 
+# Another assembler or origin makes the programs again, once: make then
+# runs that assembler on the front it writes, and after it nothing.
+for change in ASSEMBLER=fasm ASSEMBLER=yasm ORIGIN=; do
+  run_make "$copy" "$change" || fail "make $change after make: $(cat "$copy/make.log")"
+  assembler=${change#ASSEMBLER=}
+  [[ $change == ORIGIN= ]] && assembler=nasm
+  grep -q "^$assembler .*classify.front" "$copy/make.log" || fail "make $change made nothing again: $(cat "$copy/make.log")"
+  run_make "$copy" "$change"
+  grep -q "Nothing to be done" "$copy/make.log" || fail "a second make $change made again: $(cat "$copy/make.log")"
+done
+if grep -q 'org' "$copy/classify.front"; then
+  fail "make ORIGIN= kept the origin: $(cat "$copy/classify.front")"
+fi
+
 # One bad instruction inside an .ELSEIF chain: each assembler fails the
 # build, names the line of classify.A, and leaves no classify.COM.
 for assembler in nasm yasm fasm; do
