@@ -16,35 +16,41 @@ static char* room_for_the_rest(run_state& run, const block_stretch& stretch, con
     return make_room(run.output, 2 * rest + run_copy_reach);
 }
 
-// Hands the lines copied since `from` to the output and counts them
-// together: each added one byte to what it took.
-static void pass_on_copied(run_state& run, const run_copy& from, const run_copy& copy)
+// Hands the lines copied since `from` to the output; returns how many they
+// are: each added one byte to what it took.
+static std::int64_t pass_on_copied(run_state& run, const run_copy& from, const run_copy& copy)
 {
     // Flagged lines often come one after another, with no copy between.
     if (copy.into == from.into)
-        return;
+        return 0;
     end_text(run.output, copy.into);
-    std::ptrdiff_t written = copy.into - from.into, taken = copy.line - from.line;
-    count_lines(run.report, written - taken);
+    return (copy.into - from.into) - (copy.line - from.line);
+}
+
+// The room for the copies of what is left of the stretch, asked for only
+// when there are lines to copy.
+static void make_room_for_copies(run_state& run, const block_stretch& stretch, run_copy& run_start, run_copy& copy)
+{
+    if (!copy.into)
+        copy.into = run_start.into = room_for_the_rest(run, stretch, copy.line);
 }
 
 // The flagged line that ends at `feed`, counted and processed as the careful
 // road would deliver it; false, with nothing taken, when it is longer than a
 // read may take.
-static bool process_flagged_line(run_state& run, line_done& done, const block_stretch& stretch,
-                                 run_copy& run_start, run_copy& copy, const unsigned char* feed)
+static bool process_flagged_line(run_state& run, line_done& done, run_copy& run_start, run_copy& copy,
+                                 const unsigned char* feed)
 {
     std::size_t length = static_cast<std::size_t>(feed + 1 - copy.line);
     if (length > max_line_length)
         return false;
-    pass_on_copied(run, run_start, copy);
+    // The copied lines and this one, counted before it can be named.
+    count_lines(run.report, pass_on_copied(run, run_start, copy) + 1);
     skip_to(run.reader, copy.line);
     use_line_in_place(run.reader, length);
-    count_line(run.report);
     process_line(run, done);
-    copy.line = feed + 1;
-    copy.into = room_for_the_rest(run, stretch, copy.line);
-    run_start = copy;
+    // What process_line wrote may have moved the output's room.
+    copy = run_start = {feed + 1, nullptr};
     return true;
 }
 
@@ -57,16 +63,20 @@ static bool take_word_of_lines(run_state& run, line_done& done, const block_stre
                                run_copy& copy, std::uint64_t feeds, std::uint64_t flagged, const unsigned char* word_start)
 {
     if (flagged == 0) [[likely]] {
+        make_room_for_copies(run, stretch, run_start, copy);
         copy_lines_crlf(copy, word_start, feeds);
         return true;
     }
     for (;;) {
         // The line feeds below the first flagged one; all of them when none is.
         std::uint64_t quiet = feeds & ((flagged & (~flagged + 1)) - 1);
-        copy_lines_crlf(copy, word_start, quiet);
+        if (quiet != 0) {
+            make_room_for_copies(run, stretch, run_start, copy);
+            copy_lines_crlf(copy, word_start, quiet);
+        }
         if (flagged == 0)
             return true;
-        if (!process_flagged_line(run, done, stretch, run_start, copy, word_start + std::countr_zero(flagged)))
+        if (!process_flagged_line(run, done, run_start, copy, word_start + std::countr_zero(flagged)))
             return false;
         feeds &= ~quiet;
         feeds &= feeds - 1;
@@ -99,7 +109,7 @@ bool take_lines_by_block(run_state& run, line_done& done)
                                 word_start))
             break;
     }
-    pass_on_copied(run, run_start, copy);
+    count_lines(run.report, pass_on_copied(run, run_start, copy));
     skip_to(run.reader, copy.line);
     return copy.line != stretch.start;
 }

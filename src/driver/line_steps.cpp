@@ -1,17 +1,19 @@
 #include "driver/line_steps.h"
 
-#include "io/decimal.h"
+#include "io/copy_piece.h"
+#include "io/progress_text.h"
 #include "io/line_reader.h"
 #include "io/text_sink.h"
 #include "expand/expand_line.h"
 #include "expand/write_label.h"
 
-// "\r%d": written in place, as the one text it is.
+// "\r%d", as the one text it is.
 static void show_progress(diagnostics& report, std::int64_t number)
 {
-    char* text = make_room(report.standard_error, 1 + max_decimal_length);
-    *text = '\r';
-    end_text(report.standard_error, write_decimal(text + 1, number));
+    std::string_view text = progress_text_of(report.progress, number);
+    char* room = make_room(report.standard_error, text.size());
+    copy_piece(room, text.data(), text.size());
+    end_text(report.standard_error, room + text.size());
 }
 
 static constexpr std::int64_t progress_interval = 20;
@@ -25,9 +27,11 @@ void count_line(diagnostics& report)
 
 void count_lines(diagnostics& report, std::int64_t count)
 {
-    std::int64_t first = report.line_number + 1;
+    std::int64_t past = report.line_number % progress_interval;
+    std::int64_t shown = report.line_number - past + progress_interval;
     report.line_number += count;
-    std::int64_t shown = (first + progress_interval - 1) / progress_interval * progress_interval;
+    if (past + count < progress_interval)
+        return;
     for (; shown <= report.line_number; shown += progress_interval)
         show_progress(report, shown);
 }
