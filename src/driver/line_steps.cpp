@@ -1,6 +1,5 @@
 #include "driver/line_steps.h"
 
-#include "io/copy_piece.h"
 #include "io/progress_text.h"
 #include "io/line_reader.h"
 #include "io/text_sink.h"
@@ -10,29 +9,12 @@
 // "\r%d", as the one text it is.
 static void show_progress(diagnostics& report, std::int64_t number)
 {
-    std::string_view text = progress_text_of(report.progress, number);
-    char* room = make_room(report.standard_error, text.size());
-    copy_piece(room, text.data(), text.size());
-    end_text(report.standard_error, room + text.size());
+    write_at_once(report.standard_error, progress_text_of(report.progress, number));
 }
 
-static constexpr std::int64_t progress_interval = 20;
-
-void count_line(diagnostics& report)
+void show_progress_from(diagnostics& report, std::int64_t first)
 {
-    ++report.line_number;
-    if (report.line_number % progress_interval == 0)
-        show_progress(report, report.line_number);
-}
-
-void count_lines(diagnostics& report, std::int64_t count)
-{
-    std::int64_t past = report.line_number % progress_interval;
-    std::int64_t shown = report.line_number - past + progress_interval;
-    report.line_number += count;
-    if (past + count < progress_interval)
-        return;
-    for (; shown <= report.line_number; shown += progress_interval)
+    for (std::int64_t shown = first; shown <= report.line_number; shown += progress_interval)
         show_progress(report, shown);
 }
 

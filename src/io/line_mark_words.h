@@ -13,8 +13,7 @@
 // One bit a byte of a word, for the bytes each compare looks for.
 struct word_masks {
     std::uint64_t line_feeds = 0;
-    std::uint64_t blanks = 0;        // space, tab
-    std::uint64_t quiet_openers = 0; // line feed, ";": besides a blank, what may begin an unflagged line
+    std::uint64_t blanks = 0; // space, tab and ";"
     std::uint64_t dots = 0;
 };
 
@@ -43,16 +42,16 @@ inline std::uint64_t add_carrying(std::uint64_t a, std::uint64_t b, unsigned cha
 }
 
 // The line feeds of a word's flagged lines.  Adding the line starts to the
-// blanks carries each start through the blanks that begin its line, to the
-// first byte after them; adding a line's flags to the bytes that are no
-// line feed carries them to the line feed that ends it.  A line feed is no
-// blank, so neither carry leaves its line.
+// blanks (here a semicolon counts as one) carries each start through the
+// blanks that begin its line, to the first byte after them; adding a line's
+// flags to the bytes that are no line feed carries them to the line feed
+// that ends it.  A line feed is no blank, so neither carry leaves its line.
 inline std::uint64_t flagged_line_ends(const word_masks& masks, mark_carry& carry)
 {
     std::uint64_t starts = masks.line_feeds << 1 | carry.line_start;
     carry.line_start = masks.line_feeds >> 63;
     std::uint64_t first_after_blanks = add_carrying(masks.blanks, starts, carry.blank_run) & ~masks.blanks;
-    std::uint64_t loud_openers = starts & ~(masks.blanks | masks.quiet_openers);
+    std::uint64_t loud_openers = starts & ~(masks.blanks | masks.line_feeds);
     std::uint64_t lies_across = masks.line_feeds == 0;
     std::uint64_t flags = loud_openers | (first_after_blanks & masks.dots) | lies_across;
     return add_carrying(~masks.line_feeds, flags, carry.flag) & masks.line_feeds;

@@ -12,8 +12,8 @@ void mark_lines_bytewise(const unsigned char* from, std::size_t words, line_mark
         std::uint64_t line_feeds = 0, flagged_ends = 0;
         for (std::size_t bit = 0; bit < bytes_per_mark_word; ++bit) {
             unsigned char c = from[word * bytes_per_mark_word + bit];
-            bool blank = c == ' ' || c == '\t';
-            if (at_start && !blank && c != ';' && c != '\n')
+            bool blank = c == ' ' || c == '\t' || c == ';';
+            if (at_start && !blank && c != '\n')
                 flagged = true;
             if ((at_start || in_leading_blanks) && c == '.')
                 flagged = true;

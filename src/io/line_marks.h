@@ -3,10 +3,11 @@
 // which of them end a line that the line loop must look at by itself.  A
 // stretch starts where a line starts.
 //
-// A line is flagged unless it is empty or begins with a blank or a
-// semicolon and has no dot as its first byte after the blanks.  A line that
-// lies across a whole word without a line feed (one of 128 bytes or more)
-// is flagged too, so every line that is not flagged is shorter than that.
+// A line is flagged unless it is empty, or begins with a blank or a
+// semicolon and has no dot as its first byte after the blanks and
+// semicolons that begin it.  A line that lies across a whole word without a
+// line feed (one of 128 bytes or more) is flagged too, so every line that is
+// not flagged is shorter than that.
 //
 // The marks come by one of several forms, the same bits from each: a byte
 // at a time (any machine, and the reference the others are tested

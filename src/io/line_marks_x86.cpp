@@ -22,11 +22,9 @@ inline __m128i equal_to(__m128i bytes, char c)
 // The masks of sixteen bytes, put at `shift` in the word's.
 inline void add_sixteen(__m128i bytes, unsigned shift, word_masks& masks)
 {
-    __m128i line_feeds = equal_to(bytes, '\n');
-    __m128i blanks = _mm_or_si128(equal_to(bytes, ' '), equal_to(bytes, '\t'));
-    masks.line_feeds |= bits_of(line_feeds) << shift;
+    __m128i blanks = _mm_or_si128(_mm_or_si128(equal_to(bytes, ' '), equal_to(bytes, '\t')), equal_to(bytes, ';'));
+    masks.line_feeds |= bits_of(equal_to(bytes, '\n')) << shift;
     masks.blanks |= bits_of(blanks) << shift;
-    masks.quiet_openers |= bits_of(_mm_or_si128(line_feeds, equal_to(bytes, ';'))) << shift;
     masks.dots |= bits_of(equal_to(bytes, '.')) << shift;
 }
 
@@ -66,11 +64,10 @@ namespace {
 [[gnu::target("avx2"), gnu::always_inline]] inline void add_thirty_two(__m256i bytes, unsigned shift,
                                                                         word_masks& masks)
 {
-    __m256i line_feeds = equal_to(bytes, '\n');
-    __m256i blanks = _mm256_or_si256(equal_to(bytes, ' '), equal_to(bytes, '\t'));
-    masks.line_feeds |= bits_of(line_feeds) << shift;
+    __m256i blanks =
+        _mm256_or_si256(_mm256_or_si256(equal_to(bytes, ' '), equal_to(bytes, '\t')), equal_to(bytes, ';'));
+    masks.line_feeds |= bits_of(equal_to(bytes, '\n')) << shift;
     masks.blanks |= bits_of(blanks) << shift;
-    masks.quiet_openers |= bits_of(_mm256_or_si256(line_feeds, equal_to(bytes, ';'))) << shift;
     masks.dots |= bits_of(equal_to(bytes, '.')) << shift;
 }
 

@@ -16,13 +16,13 @@ struct progress_text {
     std::int64_t number = 0;
 };
 
-// Adds twenty to the number shown, a multiple of twenty; false when that
-// would take a digit more.
+// Adds twenty to the number shown; false when that would take a digit
+// more, or the number has no tens to add to.
 inline bool add_twenty(progress_text& shown)
 {
-    if (shown.number < 20)
+    if (shown.number < 10)
         return false;
-    std::size_t at = shown.length - 2; // the tens: the units stay 0
+    std::size_t at = shown.length - 2; // the tens: the units stay as they are
     shown.text[at] = static_cast<char>(shown.text[at] + 2);
     while (shown.text[at] > '9') {
         shown.text[at] = static_cast<char>(shown.text[at] - 10);
@@ -36,8 +36,7 @@ inline bool add_twenty(progress_text& shown)
 // The text of `number`, kept as the one shown.
 inline std::string_view progress_text_of(progress_text& shown, std::int64_t number)
 {
-    bool follows = number == shown.number + 20 && number % 20 == 0;
-    if (!follows || !add_twenty(shown))
+    if (number != shown.number + 20 || !add_twenty(shown))
         shown.length = static_cast<std::size_t>(write_decimal(shown.text + 1, number) - shown.text);
     shown.number = number;
     return {shown.text, shown.length};

@@ -21,7 +21,7 @@ TEST(ProgressText, EveryTwentiethNumberReadsAsItsDecimal)
 TEST(ProgressText, ANumberThatDoesNotFollowIsWrittenAnew)
 {
     progress_text shown;
-    const std::int64_t numbers[] = {40, 60, 100, 120, 7, 27, 47, 9999980, 10000000, 20, 40, 32760, 32780};
+    const std::int64_t numbers[] = {40, 60, 100, 120, 7, 27, 47, 9999980, 10000000, 20, 40, 32760, 32780, 13, 33, 93, 113};
     for (std::int64_t number : numbers)
         EXPECT_EQ(progress_text_of(shown, number), shown_as(number));
 }
