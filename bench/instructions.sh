@@ -27,5 +27,5 @@ plain_lines=$(wc -l <"$work/plain.A")
 all_lines=$(wc -l <"$work/all.A")
 awk -v e="$empty" -v p="$plain" -v a="$all" -v pl="$plain_lines" -v al="$all_lines" 'BEGIN {
   per_plain = (p - e) / pl
-  printf "plain %.0f directive %.0f all %.0f\n", per_plain, (a - e - per_plain * pl) / (al - pl), (a - e) / al
+  printf "plain %.1f directive %.1f all %.1f\n", per_plain, (a - e - per_plain * pl) / (al - pl), (a - e) / al
 }'

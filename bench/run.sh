@@ -42,7 +42,13 @@ first_bytes "$inputs/dense.A" "$inputs/dense_10.A" 10000000
 first_bytes "$inputs/dense.A" "$inputs/dense_1.A" 1000000
 head -n 4200 "$inputs/large.A" >"$inputs/typical.A"
 printf 'start:\tmov\tax,4C00h\n' >"$inputs/one_line.A"
-sources=(large dense dense_10 dense_1 typical one_line)
+# Plain lines alone (no directive, no label), the road of the block pass:
+# the lines of large.A that begin neither, within 10 MB.
+keyword='^[[:space:]]*\.(IF|ELSEIF|ELSE|ENDIF|WHILE|REPEAT|LOOP|BREAK|CNTNU|UNTIL|WEND|LEND)([[:space:]]|$)'
+grep -vE "$keyword|^[A-Za-z_?\$@]" "$inputs/large.A" >"$inputs/plain.tmp" || true
+first_bytes "$inputs/plain.tmp" "$inputs/plain_10.A" 10000000
+rm -f "$inputs/plain.tmp"
+sources=(large dense dense_10 dense_1 plain_10 typical one_line)
 
 # A thousand messages in nasm's form, spread over NAME.ASM's lines, for
 # varnolint --map.
@@ -121,12 +127,16 @@ report large "$runs" varno floor sed cat quiet lint map
 report dense "$runs" varno floor sed cat quiet lint map
 report dense_10 "$runs" varno floor lint map
 report dense_1 "$tiny_runs" varno floor
+report plain_10 "$runs" varno floor
 report typical "$tiny_runs" varno cat
 report one_line "$tiny_runs" varno cat
 
 read -r _ plain _ directive _ all < <(bash bench/instructions.sh "$varno" "$inputs/dense_10.A")
 echo "instructions per line on dense_10.A (callgrind): plain $plain, directive $directive, all $all"
 echo "instructions $all" >>"$inputs/table.txt"
+read -r _ plain_only _ < <(bash bench/instructions.sh "$varno" "$inputs/plain_10.A")
+echo "instructions per line on plain_10.A (callgrind): $plain_only"
+echo "plain_instructions $plain_only" >>"$inputs/table.txt"
 echo
 
 # The targets, read back from the table.
@@ -138,15 +148,17 @@ awk '
     if (($1 == "lint" || $1 == "map") && $4 > lint_peak) lint_peak = $4
   }
   $1 == "instructions" { instructions = $2 }
+  $1 == "plain_instructions" { plain_instructions = $2 }
   function verdict(ok) { return ok ? "met" : "MISSED" }
   function at_most(what, value, limit) { printf "  %-40s %7.2f <= %-5s %s\n", what, value, limit, verdict(value <= limit) }
   END {
     print "targets:"
-    at_most("dense: varno / fair floor", t["dense", "varno"] / t["dense", "floor"], 1.3)
-    at_most("large: varno / fair floor", t["large", "varno"] / t["large", "floor"], 1.3)
+    at_most("dense: varno / fair floor", t["dense", "varno"] / t["dense", "floor"], 1.25)
+    at_most("large: varno / fair floor", t["large", "varno"] / t["large", "floor"], 1.25)
     at_most("dense: varno / sed", t["dense", "varno"] / t["dense", "sed"], 0.7)
     at_most("large: varno / sed", t["large", "varno"] / t["large", "sed"], 0.7)
-    at_most("instructions per line, dense_10", instructions, 250)
+    at_most("instructions per line, dense_10", instructions, 170)
+    at_most("instructions per line, plain_10", plain_instructions, 45)
     at_most("start-up, 4,200 lines: varno / cat", t["typical", "varno"] / t["typical", "cat"], 1.15)
     at_most("start-up, one line: varno / cat", t["one_line", "varno"] / t["one_line", "cat"], 1.0)
     at_most("peak RSS of every varno run, MiB", peak, 8)

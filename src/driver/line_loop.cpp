@@ -1,38 +1,11 @@
 #include "driver/line_loop.h"
 
-#include "io/decimal.h"
 #include "io/diagnostics.h"
 #include "io/line_reader.h"
 #include "io/line_scan.h"
 #include "io/text_sink.h"
-#include "expand/expand_line.h"
-#include "expand/write_label.h"
-
-// "\r%d": written in place, as the one text it is.
-static void show_progress(diagnostics& report)
-{
-    char* text = make_room(report.standard_error, 1 + max_decimal_length);
-    *text = '\r';
-    end_text(report.standard_error, write_decimal(text + 1, report.line_number));
-}
-
-static void count_line(diagnostics& report)
-{
-    ++report.line_number;
-    if (report.line_number % 20 == 0)
-        show_progress(report);
-}
-
-static void process_line(run_state& run, line_done& done)
-{
-    done.line = current_line(run.reader);
-    done.label = split_label(done.line);
-    if (done.label.end > 0) {
-        write_label(run.output, done.line, done.label);
-        drop_line_prefix(run.reader, done.label.end);
-    }
-    done.directive = expand_line(run, current_line(run.reader));
-}
+#include "driver/block_pass.h"
+#include "driver/line_steps.h"
 
 // A line is written as it stands when no label begins it (its first byte
 // cannot start one) and its first word cannot be a keyword (every keyword
@@ -77,17 +50,23 @@ static void report_read_fault_once(run_state& run)
     run.read_fault_reported = true;
 }
 
+line_road process_next_line_carefully(run_state& run, line_done& done)
+{
+    bool got = read_line(run.reader);
+    report_read_fault_once(run);
+    if (!got)
+        return line_road::ended;
+    // Counted before a diagnostic can name it.
+    count_line(run.report);
+    process_line(run, done);
+    return line_road::processed;
+}
+
 line_road process_next_line(run_state& run, line_done& done)
 {
     one_pass road = take_line_in_one_pass(run);
-    if (road == one_pass::declined) {
-        bool got = read_line(run.reader);
-        report_read_fault_once(run);
-        if (!got)
-            return line_road::ended;
-    }
-    // Every line is counted here, whichever road took it, and before a
-    // diagnostic can name it.
+    if (road == one_pass::declined)
+        return process_next_line_carefully(run, done);
     count_line(run.report);
     if (road == one_pass::finished)
         return line_road::plain;
@@ -108,6 +87,17 @@ bool watch_next_line(run_state& run, line_done& done)
 [[gnu::noinline]] void run_line_loop(run_state& run)
 {
     line_done done;
-    while (process_next_line(run, done) != line_road::ended) {
+    for (;;) {
+        if (take_lines_by_block(run, done))
+            continue;
+        if (process_next_line_carefully(run, done) == line_road::ended)
+            return;
+    }
+}
+
+void run_lines_one_at_a_time(run_state& run)
+{
+    line_done done;
+    while (process_next_line_carefully(run, done) != line_road::ended) {
     }
 }

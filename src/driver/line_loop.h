@@ -1,7 +1,7 @@
 // The line loop: every line is read by one road, counted, shown every
 // twentieth time, has its label split off and is then expanded.  varno runs
-// the loop whole; varnolint takes the same steps one line at a time and
-// looks at each.
+// the loop whole, by the block pass where it can; varnolint takes the same
+// steps one line at a time and looks at each.
 #pragma once
 
 #include <string_view>
@@ -30,4 +30,13 @@ line_road process_next_line(run_state& run, line_done& done);
 // The same, with `done` filled in for a plain line too; false at the end.
 bool watch_next_line(run_state& run, line_done& done);
 
+// The next line by the reader's careful road alone (read_line).
+line_road process_next_line_carefully(run_state& run, line_done& done);
+
+// The whole loop, as varno runs it: lines a stretch of the read block at a
+// time (block_pass.h), and by the careful road where the pass takes none.
 void run_line_loop(run_state& run);
+
+// The whole loop by the careful road alone, one line at a time: the
+// reference the block pass is tested against.
+void run_lines_one_at_a_time(run_state& run);

@@ -7,9 +7,9 @@
 #include "io/text_sink.h"
 #include "driver/line_loop.h"
 
-int process_source(run_state& run)
+int process_source(run_state& run, void (*line_loop)(run_state&))
 {
-    run_line_loop(run);
+    line_loop(run);
     write_lines_crlf(run.report.standard_error, "\r             \r");
     if (run.reader.fd >= 0)
         os_close(run.reader.fd);

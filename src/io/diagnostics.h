@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/progress_text.h"
 #include "io/text_sink.h"
 
 // Where a run's reports go and what it has counted for them.
@@ -18,6 +19,8 @@ struct diagnostics {
     std::int64_t line_number = 0;
     // The number of diagnostics so far; the exit status at the end.
     std::int64_t error_count = 0;
+    // The progress count as last shown.
+    progress_text progress;
 };
 
 // "\r%d: %s\n" with the current line number; counted, and the run goes on.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "io/copy_run_crlf.h"
 #include "io/os_layer.h"
 
 static const unsigned char* next_special(line_reader& in);
@@ -14,6 +15,7 @@ void attach_source(line_reader& in, int fd)
     in.exhausted = false;
     in.read_failed = false;
     in.special = nullptr;
+    in.mark_lines = fastest_line_marker();
     next_special(in);
 }
 
@@ -59,6 +61,21 @@ static const unsigned char* next_special(line_reader& in)
     auto* stop = static_cast<const unsigned char*>(std::memchr(in.next, control_z, left));
     in.special = stop ? stop : carriage_return ? carriage_return : in.end;
     return in.special;
+}
+
+block_stretch stretch_ahead(line_reader& in)
+{
+    block_stretch stretch;
+    stretch.start = in.next;
+    std::size_t left = static_cast<std::size_t>(in.end - in.next);
+    if (left < run_copy_reach + bytes_per_mark_word)
+        return stretch;
+    std::size_t words = std::min((left - run_copy_reach) / bytes_per_mark_word, max_stretch_words);
+    std::size_t plain = static_cast<std::size_t>(next_special(in) - in.next);
+    // No more words than the bytes before the carriage return or Control-Z.
+    stretch.words = std::min(words, (plain + bytes_per_mark_word - 1) / bytes_per_mark_word);
+    stretch.usable = std::min(plain, stretch.words * bytes_per_mark_word);
+    return stretch;
 }
 
 struct read_state {

@@ -11,18 +11,21 @@
 #include <cstddef>
 #include <string_view>
 
+#include "io/line_marks.h"
+
 inline constexpr std::size_t max_line_length = 254;
 
 // The DOS end-of-file mark, which ends a line and is not stored.
 inline constexpr unsigned char control_z = 26;
 
-// A line is taken by one of two roads.  Nearly every line lies whole in the
-// read block with no carriage return or Control-Z in it and is used where
-// it stands, found and copied to the output in one pass (line_scan.h,
-// take_line_copying); every other line is put together in the reader's
-// `line_buffer` by the careful road, read_line.  The line loop
-// (driver/line_loop.cpp) tries them in that order, for varno and varnolint
-// alike.
+// A line is taken by one of three roads.  Nearly every line lies whole in
+// the read block with no carriage return or Control-Z in it and is used
+// where it stands: varno takes such lines a stretch of the block at a time
+// (stretch_ahead; the block pass, driver/block_pass.cpp), varnolint one at a
+// time, found and copied to the output in one pass (line_scan.h,
+// take_line_copying).  Every other line is put together in the reader's
+// `line_buffer` by the careful road, read_line, which the line loop
+// (driver/line_loop.cpp) falls back on.
 //
 // One source and its current line.  A new reader reads nothing until a
 // source is attached.  Never copied: the current line may point into the
@@ -47,6 +50,9 @@ struct line_reader {
     // stands there (no copy); one that needs a copy (a carriage return or a
     // Control-Z dropped, a block boundary crossed) is put together in
     // `line_buffer`.  Either stays valid until the next read.
+    // The form of the line marks the block pass uses: the fastest, unless a
+    // test sets another after attaching the source.
+    line_marker mark_lines = nullptr;
     const char* line_start = line_buffer;
     std::size_t line_length = 0;
     char line_buffer[max_line_length + 2] {};
@@ -72,6 +78,24 @@ inline void use_line_in_place(line_reader& reader, std::size_t length)
     reader.line_start = reinterpret_cast<const char*>(reader.next);
     reader.line_length = length;
     reader.next += length;
+}
+
+// What the block pass may take next: the lines that start at `start` (the
+// next read's first byte) and end, line feed and all, before `usable` bytes
+// from it, where no carriage return or Control-Z comes.  `words` whole
+// words of marks from `start` cover them, with `run_copy_reach` bytes of
+// the block left beyond (copy_run_crlf.h); no words when none can be taken.
+struct block_stretch {
+    const unsigned char* start = nullptr;
+    std::size_t words = 0;
+    std::size_t usable = 0;
+};
+block_stretch stretch_ahead(line_reader& reader);
+
+// Moves the next read to `at`, the start of a line in the block.
+inline void skip_to(line_reader& reader, const unsigned char* at)
+{
+    reader.next = at;
 }
 
 void attach_source(line_reader& reader, int fd);

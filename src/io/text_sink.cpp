@@ -33,14 +33,14 @@ void attach_lost_sink(text_sink& sink)
 // writing of what came before begins while the run goes on.
 static constexpr std::uint64_t writeback_step = 8 << 20;
 
-static void pass_on(text_sink& sink)
+static void pass_on(text_sink& sink, const char* bytes, std::size_t size)
 {
-    if (!os_write_all(sink.fd, sink.block, sink.used)) {
+    if (!os_write_all(sink.fd, bytes, size)) {
         sink.failed = true;
         return;
     }
     std::uint64_t before = sink.passed_on;
-    sink.passed_on += sink.used;
+    sink.passed_on += size;
     // Only the output file is buffered; standard error never asks.
     if (sink.buffered && before / writeback_step != sink.passed_on / writeback_step)
         os_start_writeback(sink.fd);
@@ -55,8 +55,18 @@ void flush_sink(text_sink& sink)
     // After a failure the rest is dropped: the failure is reported once, at
     // the end, and a full disk does not get fuller by retrying.
     else if (!sink.failed)
-        pass_on(sink);
+        pass_on(sink, sink.block, sink.used);
     sink.used = 0;
+}
+
+void write_at_once(text_sink& sink, std::string_view text)
+{
+    if (sink.used != 0)
+        flush_sink(sink);
+    if (sink.capture)
+        sink.capture->append(text);
+    else if (!sink.failed)
+        pass_on(sink, text.data(), text.size());
 }
 
 char* make_room(text_sink& sink, std::size_t size)

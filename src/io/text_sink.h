@@ -73,6 +73,10 @@ void write_lines_crlf(text_sink& sink, std::string_view text);
 // reader delivers: no search for line feeds is needed.
 void write_line_crlf(text_sink& sink, std::string_view line);
 
+// A text without line feeds, passed on now without a copy into the block,
+// after what the block holds: for an unbuffered sink's short texts.
+void write_at_once(text_sink& sink, std::string_view text);
+
 void flush_sink(text_sink& sink);
 
 // Flushes and closes the descriptor; false when anything ever failed.
