@@ -17,6 +17,12 @@
 // - lost ("Can't write" at the end, the old file kept): output_lost.
 // The caller writes to the descriptor and closes it, then calls
 // os_finish_output.  Which of the first two it got it never needs to know.
+//
+// On Windows (os_output_file_windows.cpp) the open is the system's one open
+// of the name; the temporary file is marked for deletion while it exists,
+// the replaced file is held open until just before the rename, which
+// happens while the name still holds it, nothing, or another run's output.
+// A read-only NAME.ASM is refused.
 #pragma once
 
 #include <string>
