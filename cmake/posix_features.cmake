@@ -3,7 +3,9 @@
 # os_output_file.cpp and os_file_attributes.cpp take the best form the
 # system has and the plain POSIX one otherwise.  VARNO_PORTABLE_POSIX=ON
 # takes the plain forms on any system, so that what another system builds
-# is built and tested here too.
+# is built and tested here too.  Extended attributes have no plain form but
+# none, which would drop an access list that the system keeps: the system's
+# calls for them are taken wherever they are found.
 include(CheckCXXSourceCompiles)
 
 set(varno_posix_features
@@ -24,8 +26,7 @@ endfunction()
 
 function(varno_find_posix_features)
   if(VARNO_PORTABLE_POSIX)
-    message(STATUS "VARNO_PORTABLE_POSIX: the plain POSIX.1-2008 forms only")
-    return()
+    message(STATUS "VARNO_PORTABLE_POSIX: the plain POSIX.1-2008 forms, and the system's extended-attribute calls")
   endif()
   varno_check_feature(VARNO_HAVE_O_PATH
     "#include <fcntl.h>\nint probe() { return open(\".\", O_PATH | O_DIRECTORY); }")
@@ -53,7 +54,7 @@ endfunction()
 function(varno_use_posix_features target)
   varno_find_posix_features()
   foreach(feature IN LISTS varno_posix_features)
-    if(${feature} AND NOT VARNO_PORTABLE_POSIX)
+    if(${feature} AND (feature STREQUAL "VARNO_HAVE_LINUX_XATTR" OR NOT VARNO_PORTABLE_POSIX))
       target_compile_definitions(${target} PRIVATE ${feature}=1)
     else()
       target_compile_definitions(${target} PRIVATE ${feature}=0)

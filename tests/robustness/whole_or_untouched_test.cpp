@@ -448,6 +448,9 @@ INSTANTIATE_TEST_SUITE_P(
 // output.
 TEST(WholeOrUntouched, MountPointIsWrittenInPlace)
 {
+    if (VARNO_PORTABLE_BUILD)
+        GTEST_SKIP() << "built with VARNO_PORTABLE_POSIX: a file bound onto another of the same file system is told "
+                        "by statx alone (without it the rename fails and the old file is kept)";
     scratch_directory directory;
     directory.write("NAME.A", nops(3));
     directory.write("NAME.ASM", previous_output);
@@ -593,7 +596,7 @@ bool set_append_only(const fs::path& folder, bool on)
 // it, new or old, and nothing else is left there.
 TEST(WholeOrUntouched, AppendOnlyFolderIsWrittenInPlace)
 {
-    if (!VARNO_TELLS_APPEND_ONLY)
+    if (VARNO_PORTABLE_BUILD)
         GTEST_SKIP() << "built with VARNO_PORTABLE_POSIX: no statx or file flags to tell an append-only folder by";
     for (bool previous : {false, true}) {
         scratch_directory directory;
