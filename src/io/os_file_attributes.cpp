@@ -115,11 +115,8 @@ bool hand_on_extended_attributes(int, int)
 
 } // namespace
 
-bool os_can_keep_owner(int fd)
+bool os_can_keep_owner(const struct stat& info)
 {
-    struct stat info {};
-    if (fstat(fd, &info) != 0)
-        return false;
     return geteuid() == 0 || (info.st_uid == geteuid() && in_my_groups(info.st_gid));
 }
 

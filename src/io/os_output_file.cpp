@@ -54,10 +54,11 @@ bool same_file(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool same_file(int a, int b)
+// Whether the file open on `fd` is the one `known` describes.
+bool is_file(int fd, const struct stat& known)
 {
-    struct stat first {}, second {};
-    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && same_file(first, second);
+    struct stat other {};
+    return fd >= 0 && fstat(fd, &other) == 0 && same_file(other, known);
 }
 
 // --- The temporary file -------------------------------------------------
@@ -126,16 +127,16 @@ void close_transaction()
 }
 
 // The temporary file for `final` in `folder`, which the transaction holds
-// from here on; `replaced` too (-1 for a new file).  Ending signals are
-// held from before the file exists until it is recorded, so that one
-// between the two cannot leave it behind.
-int begin_temporary(int folder, std::string_view final, int replaced, uid_t owner)
+// from here on; `replaced` too, the file `info` describes (-1 for a new
+// file, and `info` empty).  Ending signals are held from before the file
+// exists until it is recorded, so that one between the two cannot leave it
+// behind.
+int begin_temporary(int folder, std::string_view final, int replaced, const struct stat& info)
 {
     transaction.folder = folder;
     transaction.replaced = replaced;
-    transaction.owner = owner;
-    struct stat info {};
-    if (final.empty() || final.size() > NAME_MAX || (replaced >= 0 && fstat(replaced, &info) != 0)) {
+    transaction.owner = replaced >= 0 ? info.st_uid : geteuid();
+    if (final.empty() || final.size() > NAME_MAX) {
         close_transaction();
         return -1;
     }
@@ -222,7 +223,7 @@ bool replaceable(int fd, const struct stat& file, int folder)
     struct stat folder_info {};
     return file.st_nlink == 1 && fstat(folder, &folder_info) == 0 && !os_is_mount_point(fd, file, folder_info)
            && faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) == 0 && !os_folder_is_append_only(folder)
-           && os_can_keep_owner(fd);
+           && os_can_keep_owner(file);
 }
 
 // Through the descriptor the open gave, emptied first when it is a file.
@@ -250,7 +251,7 @@ attempt_result replace_existing(int fd, const std::string& name, const struct st
         close(place.folder);
         return answer(in_place(fd, file));
     }
-    int temporary = begin_temporary(place.folder, place.name, fd, file.st_uid);
+    int temporary = begin_temporary(place.folder, place.name, fd, file);
     if (temporary >= 0 && os_copy_attributes(fd, temporary))
         return answer(temporary);
     if (temporary >= 0) {
@@ -277,7 +278,7 @@ attempt_result create_new(const std::string& name)
         close(folder);
         return answer(fd >= 0 ? fd : output_refused);
     }
-    int temporary = begin_temporary(folder, final, -1, geteuid());
+    int temporary = begin_temporary(folder, final, -1, {});
     return answer(temporary >= 0 ? temporary : output_refused);
 }
 
@@ -292,7 +293,7 @@ attempt_result create_through_link(int fd, const std::string& name, const struct
     if (!found)
         return name_changed;
     unlinkat(place.folder, place.name.c_str(), 0);
-    int temporary = begin_temporary(place.folder, place.name, -1, geteuid());
+    int temporary = begin_temporary(place.folder, place.name, -1, {});
     return answer(temporary >= 0 ? temporary : output_lost);
 }
 
@@ -304,13 +305,14 @@ attempt_result create_through_link(int fd, const std::string& name, const struct
 attempt_result open_as_redirection(const std::string& name, int probe, int source_fd)
 {
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    bool changed = fd >= 0 && probe >= 0 && !same_file(fd, probe);
+    struct stat file {};
+    bool known = fd >= 0 && fstat(fd, &file) == 0;
+    bool changed = known && probe >= 0 && !is_file(probe, file);
     if (probe >= 0)
         close(probe);
     if (fd < 0)
         return answer(output_refused);
-    struct stat file {};
-    if (changed || same_file(fd, source_fd) || fstat(fd, &file) != 0) {
+    if (!known || changed || is_file(source_fd, file)) {
         close(fd);
         return changed ? name_changed : answer(output_refused);
     }
