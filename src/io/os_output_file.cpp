@@ -288,10 +288,15 @@ attempt_result create_new(const std::string& name)
 attempt_result create_through_link(int fd, const std::string& name, const struct stat& file)
 {
     file_place place;
-    bool found = find_place(fd, name, file, place);
-    close(fd);
-    if (!found)
+    if (!find_place(fd, name, file, place)) {
+        close(fd);
         return name_changed;
+    }
+    if (os_folder_is_append_only(place.folder)) {
+        close(place.folder);
+        return answer(fd);
+    }
+    close(fd);
     unlinkat(place.folder, place.name.c_str(), 0);
     int temporary = begin_temporary(place.folder, place.name, -1, {});
     return answer(temporary >= 0 ? temporary : output_lost);
