@@ -1,8 +1,8 @@
 // squat NAME: the other user of race-test.sh's sticky check.  Run as an
 // unprivileged user in a sticky folder, it keeps making its own file NAME
 // and taking it away again, as fast as it can, until SIGTERM.  Only it
-// removes its file, so a file of its that is gone while its own removal
-// failed was replaced by someone else.  It then prints how many of its
+// removes its files, so one that is gone while its own removal failed was
+// replaced by someone else.  It then prints how many of its
 // files were replaced and how many it made.
 #include <fcntl.h>
 #include <signal.h>
@@ -33,9 +33,16 @@ int main(int argc, char **argv)
         ++made;
         if (write(fd, "squatter\n", 9) != 9)
             return 2;
+        // While root's run holds it under another name for a moment (an
+        // exchange it then undoes), the name holds root's file: it is taken
+        // away once it is back.
         struct stat mine;
-        if (unlink(argv[1]) != 0 && fstat(fd, &mine) == 0 && mine.st_nlink == 0)
-            ++replaced;
+        while (unlink(argv[1]) != 0 && !stopped) {
+            if (fstat(fd, &mine) == 0 && mine.st_nlink == 0) {
+                ++replaced;
+                break;
+            }
+        }
         close(fd);
     }
     printf("%ld %ld\n", replaced, made);
