@@ -27,6 +27,7 @@ needs=(
   fonts-dejavu-core:/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
   acl:/usr/bin/setfacl
   attr:/usr/bin/setfattr
+  strace:/usr/bin/strace
   qemu-system-x86:/usr/bin/qemu-system-x86_64
   busybox-static:/bin/busybox
   cpio:/usr/bin/cpio

@@ -10,11 +10,9 @@
 
 #include "driver/command_line.h"
 #include "driver/file_names.h"
-#include "driver/process_source.h"
+#include "driver/run_on_files.h"
 #include "driver/run_state.h"
 #include "io/memory_files.h"
-#include "io/os_layer.h"
-#include "io/os_output_file.h"
 #include "lint/lint.h"
 
 namespace {
@@ -63,11 +61,7 @@ int run_varno(const file_names& names)
     // A run's blocks are large: on the heap, not on the engine's small stack.
     auto run = std::make_unique<run_state>();
     run->names = names;
-    int source_fd = os_open_source(names.source);
-    int output_fd = os_open_output(names.output, source_fd);
-    attach_source(run->reader, source_fd);
-    attach_sink(run->output, output_fd, true);
-    return process_source(*run);
+    return run_on_files(*run);
 }
 
 // varnolint NAME: its report, and where each finding stands in it.

@@ -3,7 +3,7 @@
 #include "io/diagnostics.h"
 #include "io/line_reader.h"
 #include "io/os_layer.h"
-#include "io/os_temporary_file.h"
+#include "io/os_output_file.h"
 #include "io/text_sink.h"
 #include "driver/line_loop.h"
 
@@ -16,10 +16,9 @@ int process_source(run_state& run, void (*line_loop)(run_state&))
     bool written = close_sink(run.output);
     // Only a whole output takes the place of NAME.ASM; after a failed read
     // or write the previous one stays as it was.
-    if (written && !run.reader.read_failed)
-        written = os_install_temporary();
-    else
-        os_remove_temporary();
+    bool whole = written && !run.reader.read_failed;
+    if (!os_finish_output(whole) && whole)
+        written = false;
     if (!written)
         report_file_fault(run.report, "Can't write", run.names.output);
     return exit_status(run.report);

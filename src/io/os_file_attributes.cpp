@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#if VARNO_HAVE_LINUX_XATTR
 #include <sys/xattr.h>
+#endif
 #include <unistd.h>
 #include <vector>
 
@@ -23,6 +25,7 @@ bool in_my_groups(gid_t group)
     return false;
 }
 
+#if VARNO_HAVE_LINUX_XATTR
 // The names of a file's extended attributes, each followed by a NUL, as
 // the system lists them; empty where the file system keeps none.
 std::string attribute_names(int fd)
@@ -94,13 +97,26 @@ bool drop_attributes_not_in(const std::string& kept, int to)
     });
 }
 
+// Every attribute of `from` onto `to`, and none that `from` lacks.
+bool hand_on_extended_attributes(int from, int to)
+{
+    std::string names = attribute_names(from);
+    bool copied = each_name(names, [from, to](const std::string& name) { return copy_attribute(from, to, name); });
+    return copied && drop_attributes_not_in(names, to);
+}
+#else
+// A system whose extended attributes varno cannot read: the owner, group
+// and mode are all there is to hand on.
+bool hand_on_extended_attributes(int, int)
+{
+    return true;
+}
+#endif
+
 } // namespace
 
-bool os_can_keep_owner(int fd)
+bool os_can_keep_owner(const struct stat& info)
 {
-    struct stat info {};
-    if (fstat(fd, &info) != 0)
-        return false;
     return geteuid() == 0 || (info.st_uid == geteuid() && in_my_groups(info.st_gid));
 }
 
@@ -113,7 +129,5 @@ bool os_copy_attributes(int from, int to)
     // mode then gives back.
     if (fchown(to, info.st_uid, info.st_gid) != 0)
         return false;
-    std::string names = attribute_names(from);
-    bool copied = each_name(names, [from, to](const std::string& name) { return copy_attribute(from, to, name); });
-    return copied && drop_attributes_not_in(names, to) && fchmod(to, info.st_mode & 07777) == 0;
+    return hand_on_extended_attributes(from, to) && fchmod(to, info.st_mode & 07777) == 0;
 }

@@ -4,9 +4,11 @@
 // the output file on systems where a file is replaced by a rename.
 #pragma once
 
+struct stat;
+
 // Whether this process could give a new file the owner and group of the
-// file open on `fd`: they are its own, or it may give files away (root).
-bool os_can_keep_owner(int fd);
+// file `info` describes: they are its own, or it may give files away (root).
+bool os_can_keep_owner(const struct stat& info);
 
 // Gives the file open on `to` everything listed above of the file open on
 // `from`.  An extended attribute that only a more privileged process could

@@ -1,37 +1,50 @@
-// Opening the output file, NAME.ASM, so that a run replaces it whole or
-// leaves it untouched, and never writes a file that a plain open of
-// NAME.ASM for writing, as a shell redirection makes, would be refused.
+// NAME.ASM as one transaction: opened so that a run replaces it whole or
+// leaves it untouched, and never writes a file that the plain open of a
+// shell redirection would be refused; finished by installing the whole
+// output or by removing what the run made.
 //
-// NAME.ASM is opened once as the shell opens it (created when missing), so
-// the system follows any symbolic link and applies all of its checks; that
-// open decides.  When it reached a regular file with one name, the run
-// writes into a temporary file (os_temporary_file.h) in the folder of that
-// very file, and os_install_temporary() renames it over the file once it is
-// written and closed without a fault.  The temporary file takes the
-// replaced file's owner, group, mode and extended attributes (its access
-// control list among them); a new file gets what the open gave it (0666
-// less the umask, this user's).
+// The open decides as the system decides for a redirection: NAME.ASM is
+// opened for writing (O_CREAT where something stands at the name, so the
+// kernel's checks of shared sticky folders apply), following any link.  It
+// answers one of four ways:
+// - write in place: the descriptor of NAME.ASM itself, where the file
+//   cannot be replaced by what it is (see HACKING, "Replacing NAME.ASM");
+// - write a temporary file that will replace it: the descriptor of a new
+//   file beside the file the open reached, which takes its owner, group,
+//   mode and extended attributes (a new NAME.ASM: nothing at the name until
+//   the whole output is linked there);
+// - refused ("Can't open"): output_refused;
+// - lost ("Can't write" at the end, the old file kept): output_lost.
+// The caller writes to the descriptor and closes it, then calls
+// os_finish_output.  Which of the first two it got it never needs to know.
 //
-// The file is written in place, through that same open, where it cannot be
-// replaced by what it is: a device, FIFO or terminal (never emptied); a
-// regular file (emptied first) with more than one hard link, or that is a
-// mount point, or another user's file whose owner or group this user
-// cannot give away, or one in a folder where this user may not create a
-// file, or one a rename cannot replace (another user's file in a sticky
-// folder).  A fault never sends the output there.
+// On Windows (os_output_file_windows.cpp) the open is the system's one open
+// of the name; the temporary file is marked for deletion while it exists,
+// the replaced file is held open until just before the rename, which
+// happens while the name still holds it, nothing, or another run's output.
+// A read-only NAME.ASM is refused.
 #pragma once
 
 #include <string>
 
-// os_open_output answers a descriptor to write the output to, or one of
-// these.
 // The name cannot be opened for writing, or leads to the same file as
 // `source_fd` (writing it would destroy the source): "Can't open".
 inline constexpr int output_refused = -1;
 // It could be opened, but no temporary file could be made beside it (no
-// free inode, no descriptor left, a failure to hand on its attributes):
+// free inode, no descriptor left, its attributes could not be handed on):
 // the run goes on, reports "Can't write" at the end and leaves NAME.ASM as
 // it was.
 inline constexpr int output_lost = -2;
 
 int os_open_output(const std::string& name, int source_fd);
+
+// Ends the transaction once the output's descriptor is closed: a `whole`
+// output takes its place at NAME.ASM, provided the name still holds what
+// the open found there (the replaced file, nothing, or another run's output
+// of this user); anything else is removed.  True when the whole output is at
+// NAME.ASM (installed, or written in place).
+bool os_finish_output(bool whole);
+
+// Removes the temporary file, if there is one, and leaves NAME.ASM as it
+// was.  Async-signal-safe: the signal and console handlers call it.
+void os_abandon_output();

@@ -21,7 +21,6 @@ constexpr int ending_signals[] = {
 
 void (*clean_up_hook)() = nullptr;
 sigset_t mask_before_hold;
-int hold_depth = 0;
 
 // Calls `act` on every ending signal, the real-time ones included.  Those
 // the C library keeps for its threads lie below SIGRTMIN and are left out.
@@ -88,18 +87,13 @@ void os_clean_up_before_ending_signals(void (*clean_up)())
     os_release_ending_signals();
 }
 
-// Holds may nest: only the outermost one saves the mask and gives it back.
 void os_hold_ending_signals()
 {
-    if (hold_depth++ > 0)
-        return;
     sigset_t set = ending_set();
     sigprocmask(SIG_BLOCK, &set, &mask_before_hold);
 }
 
 void os_release_ending_signals()
 {
-    if (--hold_depth > 0)
-        return;
     sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
 }

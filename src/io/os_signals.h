@@ -19,7 +19,7 @@ void os_ignore_broken_pipes();
 void os_clean_up_before_ending_signals(void (*clean_up)());
 
 // Holds those signals back, and lets them through again, around a step the
-// clean-up must never see half done (creating or installing a file).  A
-// hold inside a hold lets nothing through until the outer one ends.
+// clean-up must never see half done (creating or installing a file).  Holds
+// do not nest: each is released before the next begins.
 void os_hold_ending_signals();
 void os_release_ending_signals();

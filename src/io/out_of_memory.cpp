@@ -3,7 +3,7 @@
 #include <new>
 
 #include "io/os_layer.h"
-#include "io/os_temporary_file.h"
+#include "io/os_output_file.h"
 
 // A global, as the handler operator new calls takes no argument: the
 // diagnostics of the run the handler was installed for.
@@ -14,7 +14,7 @@ static diagnostics* reported_to = nullptr;
 [[noreturn]] static void end_for_lack_of_memory()
 {
     report_out_of_memory(*reported_to);
-    os_remove_temporary();
+    os_abandon_output();
     os_end_process(exit_status(*reported_to));
 }
 

@@ -1,6 +1,7 @@
 // Whole runs of the real executable: command line, files, standard error
 // and exit status.
 #include <filesystem>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include "support/pipeline.h"
@@ -156,6 +157,20 @@ TEST(WholeRun, OutputThatCannotBeCreated)
     EXPECT_EQ(run.errors, "Can't open o.ASM");
     EXPECT_EQ(run.status, 1);
 #endif
+}
+
+// A NAME.ASM longer than a name in a folder may be, beside a NAME.A that
+// fits: the open of it fails, so "Can't open", on every system alike, and
+// nothing is created.
+TEST(WholeRun, OutputNameTooLongForTheFolderIsRefused)
+{
+    scratch_directory directory;
+    const std::string base(252, 'n'); // NAME.A 254 characters, NAME.ASM 256
+    directory.write(base + ".A", "x\n");
+    varno_run run = run_varno(directory.path(), {base});
+    EXPECT_EQ(run.errors, "Can't open " + base + ".ASM");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator()), 1);
 }
 
 TEST(WholeRun, OutputLinkedToTheSourceIsRefusedBeforeEmptying)

@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -447,6 +448,9 @@ INSTANTIATE_TEST_SUITE_P(
 // output.
 TEST(WholeOrUntouched, MountPointIsWrittenInPlace)
 {
+    if (VARNO_PORTABLE_BUILD)
+        GTEST_SKIP() << "built with VARNO_PORTABLE_POSIX: a file bound onto another of the same file system is told "
+                        "by statx alone (without it the rename fails and the old file is kept)";
     scratch_directory directory;
     directory.write("NAME.A", nops(3));
     directory.write("NAME.ASM", previous_output);
@@ -567,4 +571,49 @@ TEST(WholeOrUntouched, ReadOnlyFolderWithWritableOutputIsWrittenInPlace)
     EXPECT_EQ(read_file(folder / "NAME.ASM"), nops_out(3));
     EXPECT_EQ(state_of(folder / "NAME.ASM").inode, inode);
     EXPECT_EQ(names_in(folder), (std::set<std::string> {"NAME.A", "NAME.ASM"}));
+}
+
+namespace {
+
+// Sets or clears the append-only flag of a folder (chattr +a): names may be
+// added to it but never taken away.  False where the file system or this
+// user may not set it.
+bool set_append_only(const fs::path& folder, bool on)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    bool set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+               && (flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0)
+        close(fd);
+    return set;
+}
+
+} // namespace
+
+// A folder that keeps every name it is given: no temporary file could be
+// taken away again, so NAME.ASM is written in place, as a redirection writes
+// it, new or old, and nothing else is left there.
+TEST(WholeOrUntouched, AppendOnlyFolderIsWrittenInPlace)
+{
+    if (VARNO_PORTABLE_BUILD)
+        GTEST_SKIP() << "built with VARNO_PORTABLE_POSIX: no statx or file flags to tell an append-only folder by";
+    for (bool previous : {false, true}) {
+        scratch_directory directory;
+        fs::path folder = directory / "append-only";
+        fs::create_directory(folder);
+        write_file(folder / "NAME.A", nops(3));
+        if (previous)
+            write_file(folder / "NAME.ASM", previous_output);
+        if (!set_append_only(folder, true))
+            GTEST_SKIP() << "cannot make " << folder << " append-only (" << std::strerror(errno)
+                         << "): it takes root and a file system that keeps the flag";
+        ending end = live_run(folder).finish();
+        std::set<std::string> names = names_in(folder);
+        set_append_only(folder, false);
+
+        EXPECT_EQ(end.status, 0) << previous << ": " << end.errors;
+        EXPECT_EQ(read_file(folder / "NAME.ASM"), nops_out(3)) << previous;
+        EXPECT_EQ(names, (std::set<std::string> {"NAME.A", "NAME.ASM"})) << previous;
+    }
 }
