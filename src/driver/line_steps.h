@@ -13,7 +13,7 @@ inline constexpr std::int64_t progress_interval = 20;
 
 // Shows the progress count for every twentieth line number that is due,
 // up to the current line, in order, and notes the next one due.
-void show_due_progress(diagnostics& report);
+[[gnu::cold]] void show_due_progress(diagnostics& report);
 
 // `count` more lines at once, with the progress of each twentieth among
 // them.  Inline: the block pass counts every run of lines, so the test is a
