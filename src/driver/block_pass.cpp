@@ -16,41 +16,56 @@ static char* room_for_the_rest(run_state& run, const block_stretch& stretch, con
     return make_room(run.output, 2 * rest + run_copy_reach);
 }
 
-// Hands the lines copied since `from` to the output; returns how many they
-// are: each added one byte to what it took.
-static std::int64_t pass_on_copied(run_state& run, const run_copy& from, const run_copy& copy)
+// How far the output's end stands ahead of the next line to copy, as a
+// number: every line copied adds one to it (its CR), so the lines copied
+// since a run began are what it grew by.  Before the room for copies is
+// asked for (`into` null) nothing is copied and the line stays where it is.
+static std::uintptr_t lead_of(const run_copy& copy)
 {
+    return reinterpret_cast<std::uintptr_t>(copy.into) - reinterpret_cast<std::uintptr_t>(copy.line);
+}
+
+// Hands the lines copied since the run began at `lead_at_start` to the
+// output; returns how many they are.  One number kept, not where the run
+// began in the source and in the output, leaves the copy loop a register.
+static std::int64_t pass_on_copied(run_state& run, std::uintptr_t lead_at_start, const run_copy& copy)
+{
+    auto copied = static_cast<std::int64_t>(lead_of(copy) - lead_at_start);
     // Flagged lines often come one after another, with no copy between.
-    if (copy.into == from.into)
+    if (copied == 0)
         return 0;
     end_text(run.output, copy.into);
-    return (copy.into - from.into) - (copy.line - from.line);
+    return copied;
 }
 
 // The room for the copies of what is left of the stretch, asked for only
 // when there are lines to copy.
-static void make_room_for_copies(run_state& run, const block_stretch& stretch, run_copy& run_start, run_copy& copy)
+static void make_room_for_copies(run_state& run, const block_stretch& stretch, std::uintptr_t& lead_at_start,
+                                 run_copy& copy)
 {
-    if (!copy.into)
-        copy.into = run_start.into = room_for_the_rest(run, stretch, copy.line);
+    if (!copy.into) {
+        copy.into = room_for_the_rest(run, stretch, copy.line);
+        lead_at_start = lead_of(copy);
+    }
 }
 
 // The flagged line that ends at `feed`, counted and processed as the careful
 // road would deliver it; false, with nothing taken, when it is longer than a
 // read may take.
-static bool process_flagged_line(run_state& run, line_done& done, run_copy& run_start, run_copy& copy,
+static bool process_flagged_line(run_state& run, line_done& done, std::uintptr_t& lead_at_start, run_copy& copy,
                                  const unsigned char* feed)
 {
     std::size_t length = static_cast<std::size_t>(feed + 1 - copy.line);
     if (length > max_line_length)
         return false;
     // The copied lines and this one, counted before it can be named.
-    count_lines(run.report, pass_on_copied(run, run_start, copy) + 1);
+    count_lines(run.report, pass_on_copied(run, lead_at_start, copy) + 1);
     skip_to(run.reader, copy.line);
     use_line_in_place(run.reader, length);
     process_line(run, done);
     // What process_line wrote may have moved the output's room.
-    copy = run_start = {feed + 1, nullptr};
+    copy = {feed + 1, nullptr};
+    lead_at_start = lead_of(copy);
     return true;
 }
 
@@ -59,11 +74,12 @@ static bool process_flagged_line(run_state& run, line_done& done, run_copy& run_
 // that is not flagged is written as it stands: a label begins in the first
 // column with a letter or one of "_?$@", every keyword with a dot after the
 // blanks, and such a line begins with neither.
-static bool take_word_of_lines(run_state& run, line_done& done, const block_stretch& stretch, run_copy& run_start,
-                               run_copy& copy, std::uint64_t feeds, std::uint64_t flagged, const unsigned char* word_start)
+static bool take_word_of_lines(run_state& run, line_done& done, const block_stretch& stretch,
+                               std::uintptr_t& lead_at_start, run_copy& copy, std::uint64_t feeds, std::uint64_t flagged,
+                               const unsigned char* word_start)
 {
     if (flagged == 0) [[likely]] {
-        make_room_for_copies(run, stretch, run_start, copy);
+        make_room_for_copies(run, stretch, lead_at_start, copy);
         copy_lines_crlf(copy, word_start, feeds);
         return true;
     }
@@ -71,12 +87,12 @@ static bool take_word_of_lines(run_state& run, line_done& done, const block_stre
         // The line feeds below the first flagged one; all of them when none is.
         std::uint64_t quiet = feeds & ((flagged & (~flagged + 1)) - 1);
         if (quiet != 0) {
-            make_room_for_copies(run, stretch, run_start, copy);
+            make_room_for_copies(run, stretch, lead_at_start, copy);
             copy_lines_crlf(copy, word_start, quiet);
         }
         if (flagged == 0)
             return true;
-        if (!process_flagged_line(run, done, run_start, copy, word_start + std::countr_zero(flagged)))
+        if (!process_flagged_line(run, done, lead_at_start, copy, word_start + std::countr_zero(flagged)))
             return false;
         feeds &= ~quiet;
         feeds &= feeds - 1;
@@ -102,14 +118,15 @@ bool take_lines_by_block(run_state& run, line_done& done)
     line_marks marks;
     run.reader.mark_lines(stretch.start, stretch.words, marks);
     drop_marks_past(marks, stretch.usable);
-    run_copy run_start {stretch.start, room_for_the_rest(run, stretch, stretch.start)}, copy = run_start;
+    run_copy copy {stretch.start, room_for_the_rest(run, stretch, stretch.start)};
+    std::uintptr_t lead_at_start = lead_of(copy);
     for (std::size_t word = 0; word < marks.words; ++word) {
         const unsigned char* word_start = stretch.start + word * bytes_per_mark_word;
-        if (!take_word_of_lines(run, done, stretch, run_start, copy, marks.line_feeds[word], marks.flagged_ends[word],
+        if (!take_word_of_lines(run, done, stretch, lead_at_start, copy, marks.line_feeds[word], marks.flagged_ends[word],
                                 word_start))
             break;
     }
-    count_lines(run.report, pass_on_copied(run, run_start, copy));
+    count_lines(run.report, pass_on_copied(run, lead_at_start, copy));
     skip_to(run.reader, copy.line);
     return copy.line != stretch.start;
 }

@@ -1,5 +1,7 @@
 #include "driver/line_steps.h"
 
+#include <algorithm>
+
 #include "io/progress_text.h"
 #include "io/line_reader.h"
 #include "io/text_sink.h"
@@ -12,10 +14,12 @@ static void show_progress(diagnostics& report, std::int64_t number)
     write_at_once(report.standard_error, progress_text_of(report.progress, number));
 }
 
-void show_progress_from(diagnostics& report, std::int64_t first)
+void show_due_progress(diagnostics& report)
 {
-    for (std::int64_t shown = first; shown <= report.line_number; shown += progress_interval)
+    std::int64_t shown = std::max(report.next_progress_line, progress_interval);
+    for (; shown <= report.line_number; shown += progress_interval)
         show_progress(report, shown);
+    report.next_progress_line = shown;
 }
 
 void process_line(run_state& run, line_done& done)
@@ -26,5 +30,5 @@ void process_line(run_state& run, line_done& done)
         write_label(run.output, done.line, done.label);
         drop_line_prefix(run.reader, done.label.end);
     }
-    done.directive = expand_line(run, current_line(run.reader));
+    expand_line(run, current_line(run.reader), done.directive);
 }

@@ -11,19 +11,18 @@
 
 inline constexpr std::int64_t progress_interval = 20;
 
-// Shows the progress count for every twentieth line number from `first`,
-// one of them, up to the current line, in order.
-void show_progress_from(diagnostics& report, std::int64_t first);
+// Shows the progress count for every twentieth line number that is due,
+// up to the current line, in order, and notes the next one due.
+[[gnu::cold]] void show_due_progress(diagnostics& report);
 
 // `count` more lines at once, with the progress of each twentieth among
-// them.  Inline: the block pass counts every run of lines.
+// them.  Inline: the block pass counts every run of lines, so the test is a
+// comparison with the next line due rather than a division.
 inline void count_lines(diagnostics& report, std::int64_t count)
 {
-    std::int64_t past = report.line_number % progress_interval;
-    std::int64_t first = report.line_number - past + progress_interval;
     report.line_number += count;
-    if (past + count >= progress_interval) [[unlikely]]
-        show_progress_from(report, first);
+    if (report.line_number >= report.next_progress_line) [[unlikely]]
+        show_due_progress(report);
 }
 
 // One more line: `line_number` goes up, and every twentieth line shows.

@@ -245,12 +245,11 @@ private:
 
 } // namespace
 
-directive_line expand_line(expansion_state& state, std::string_view line)
+void expand_line(expansion_state& state, std::string_view line, directive_line& directive)
 {
-    directive_line directive = classify_line(line);
+    directive = classify_line(line);
     if (directive.kind == DIR_NONE)
         write_line_crlf(state.output, line);
     else
         expand_directive_line(state, line, directive);
-    return directive;
 }

@@ -18,6 +18,7 @@ struct expansion_state {
     block_stack blocks;
 };
 
-// Writes the line, expanded when it is a directive; returns what
-// classify_line made of it.
-directive_line expand_line(expansion_state& state, std::string_view line);
+// Writes the line, expanded when it is a directive, and puts what
+// classify_line made of it in `directive` (filled in place: the line loop
+// keeps it in the step it hands on, so no copy is made).
+void expand_line(expansion_state& state, std::string_view line, directive_line& directive);

@@ -19,8 +19,10 @@ struct diagnostics {
     std::int64_t line_number = 0;
     // The number of diagnostics so far; the exit status at the end.
     std::int64_t error_count = 0;
-    // The progress count as last shown.
+    // The progress count as last shown, and the line number whose count
+    // shows next (0 until the line loop first counts).
     progress_text progress;
+    std::int64_t next_progress_line = 0;
 };
 
 // "\r%d: %s\n" with the current line number; counted, and the run goes on.
