@@ -16,8 +16,8 @@ namespace {
 struct open_block {
     source_position opened_at; // of its keyword
     std::int64_t varno_line;
-    std::string keyword;
-    std::optional<std::int64_t> else_line; // of an if-chain's .ELSE, once it has one
+    const directive_row* row;  // its keyword's, which the line spells as the row does
+    std::int64_t else_line;    // of an if-chain's .ELSE once it has one, else 0
 };
 
 class check final : public line_observer {
@@ -50,7 +50,14 @@ public:
         // the innermost popped.
         blocks_.resize(static_cast<std::size_t>(step.depth_after));
         if (step.depth_after > step.depth_before)
-            blocks_.back() = {position_in(step, keyword_at), step.varno_line, std::string(keyword), std::nullopt};
+            blocks_.back() = {position_in(step, keyword_at), step.varno_line, step.row, 0};
+    }
+
+    std::optional<source_position> holds_from() const override
+    {
+        if (reported_ >= blocks_.size())
+            return std::nullopt;
+        return blocks_[reported_].opened_at;
     }
 
     void finish(const run_end& end) override
@@ -58,7 +65,8 @@ public:
         for (std::size_t level = 0; level < end.open_blocks.size() && level < blocks_.size(); ++level) {
             const block& open = end.open_blocks[level];
             const open_block& opened = blocks_[level];
-            std::string text = quoted(opened.keyword) + " is never closed: the file ends with its block open, ";
+            reported_ = level + 1;
+            std::string text = quoted(opened.row->keyword) + " is never closed: the file ends with its block open, ";
             if (open.block_kind == DIR_IF)
                 text += "so no .ENDIF defines _f" + number_text(open.branch_label.value) + " and _e" +
                         number_text(open.end_label.value);
@@ -72,16 +80,17 @@ public:
 private:
     finding_list& found_;
     std::vector<open_block> blocks_; // level 1 first, as varno's block stack
+    std::size_t reported_ = 0;       // of those never closed, once the file has ended
 
     void see_branch(const line_step& step, std::size_t keyword_at, std::string_view keyword)
     {
         if (blocks_.empty())
             return;
         open_block& chain = blocks_.back();
-        if (chain.else_line) {
+        if (chain.else_line != 0) {
             found_.add(step, keyword_at, finding_kind::dead_branch,
                        "dead branch: " + quoted(keyword) + " after the chain's .ELSE on line " +
-                           number_text(*chain.else_line) + "; no jump leads to the code after it, which never runs");
+                           number_text(chain.else_line) + "; no jump leads to the code after it, which never runs");
             return;
         }
         if (step.kind == DIR_ELSE)

@@ -34,18 +34,35 @@ void finding_list::add(const line_step& step, std::size_t index, finding_kind ki
     add_at(position_in(step, index), kind, std::move(text), step.varno_line);
 }
 
-void finding_list::add_at(source_position at, finding_kind kind, std::string text, std::int64_t varno_line)
+bool stands_before(const source_position& a, const source_position& b)
 {
-    found_.push_back({at, kind, std::move(text), varno_line});
+    return a.line != b.line ? a.line < b.line : a.byte_column < b.byte_column;
 }
 
-std::vector<finding> finding_list::sorted() const
+// Behind every held finding that does not stand after it; nearly always
+// at the end.
+void finding_list::add_at(source_position at, finding_kind kind, std::string text, std::int64_t varno_line)
 {
-    std::vector<finding> in_order = found_;
-    std::stable_sort(in_order.begin(), in_order.end(), [](const finding& a, const finding& b) {
-        return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.byte_column < b.at.byte_column;
-    });
-    return in_order;
+    auto after = std::upper_bound(held_.begin(), held_.end(), at,
+                                  [](const source_position& place, const finding& held) { return stands_before(place, held.at); });
+    held_.insert(after, {at, kind, std::move(text), varno_line});
+    if (held_.size() >= many && floor_)
+        send_up_to(floor_());
+}
+
+void finding_list::send_up_to(source_position from)
+{
+    while (!held_.empty() && !stands_before(from, held_.front().at)) {
+        send_(held_.front());
+        held_.pop_front();
+    }
+}
+
+void finding_list::send_all()
+{
+    for (const finding& found : held_)
+        send_(found);
+    held_.clear();
 }
 
 std::string format_finding(std::string_view source_name, const finding& found, column_rule columns)

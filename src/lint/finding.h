@@ -1,10 +1,12 @@
-// One thing varnolint has found, and the list of them for a file.
+// One thing varnolint has found, and the list that passes them on in the
+// order of the file.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "lint/line_step.h"
 #include "lint/source_position.h"
@@ -40,18 +42,34 @@ struct finding {
     std::int64_t varno_line = 0; // varno's own number for the line, 0 when it has none
 };
 
+// The order of the file: by line, then by byte within it.
+bool stands_before(const source_position& a, const source_position& b);
+
+// Findings go on to `send` in the order of the file as soon as nothing can
+// come before them any more; until then they are held here, which few are.
 class finding_list {
 public:
+    explicit finding_list(std::function<void(const finding&)> send) : send_(std::move(send)) {}
+
     // A finding at byte `index` of the line that `step` read.
     void add(const line_step& step, std::size_t index, finding_kind kind, std::string text);
     // A finding at a place of the source.
     void add_at(source_position at, finding_kind kind, std::string text, std::int64_t varno_line = 0);
 
-    // In the order of the file.
-    std::vector<finding> sorted() const;
+    // Nothing will be added before `from` any more: what stands there or
+    // before goes on.  Of findings at one place, the first added goes first.
+    void send_up_to(source_position from);
+    void send_all();
+    // Where nothing can be added before any more, asked when many findings
+    // are held, as when a check adds a run of them at the end of the file.
+    void hold_back_by(std::function<source_position()> floor) { floor_ = std::move(floor); }
 
 private:
-    std::vector<finding> found_;
+    static constexpr std::size_t many = 256;
+
+    std::function<void(const finding&)> send_;
+    std::function<source_position()> floor_;
+    std::deque<finding> held_; // in the order they go on
 };
 
 // How the column of a finding is counted: as the GNU coding standards do

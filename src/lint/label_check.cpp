@@ -1,7 +1,8 @@
 // The source's own labels in the first column: one that has a generated
 // label's name, and one whose colon parts it from its EQU.
-#include <map>
+#include <deque>
 #include <string>
+#include <unordered_map>
 
 #include "analysis/char_classes.h"
 #include "lint/checks.h"
@@ -11,9 +12,24 @@
 
 namespace {
 
+// The longest name of a generated form a run can reach, and one byte more
+// to tell a longer name.
+constexpr std::size_t longest_kept = 2 + 18 + 1;
+
+// No name's key: generated_label_key's are all below it.
+constexpr std::uint64_t no_key = ~std::uint64_t {0};
+
 struct place {
     source_position at;
     std::int64_t varno_line;
+};
+
+// A label of the source of a generated form that varno has not generated
+// (yet), in the order of the file.
+struct waiting_label {
+    std::uint64_t key;
+    place where;
+    bool answered = false;
 };
 
 bool is_equ(std::string_view text)
@@ -26,6 +42,17 @@ bool is_equ(std::string_view text)
     return equ && (at + 3 == text.size() || is_whitespace(static_cast<unsigned char>(text[at + 3])));
 }
 
+// The bytes at the front of `text` that go on a label's name after its
+// first.
+std::size_t name_part_length(std::string_view text)
+{
+    std::size_t length = 0;
+    while (length < text.size() &&
+           has_class(static_cast<unsigned char>(text[length]), static_cast<char_class>(class_label_start | class_digit)))
+        ++length;
+    return length;
+}
+
 class check final : public line_observer {
 public:
     check(finding_list& found, const std::optional<name_set>& own_names) : found_(found), own_names_(own_names) {}
@@ -34,45 +61,134 @@ public:
     {
         if (step.kind != DIR_NONE && (!own_names_ || !own_names_->empty()))
             keep_generated(step);
+        if (!name_.empty())
+            go_on_with_name(step);
         if (step.label_length == 0 || step.continues_line())
             return;
         std::string_view label = step.label();
         std::string_view name = label.substr(0, label.find(':'));
-        if (is_generated_label_name(name))
-            own_.emplace(std::string(name), place {step.start_column.at(), step.varno_line});
         if (label.ends_with(':') && is_equ(step.remainder()))
             found_.add(step, 0, finding_kind::split_equ,
                        quoted(label) + " is split off onto a line of its own, which leaves EQU "
                        "without a name, and nasm, yasm and fasm all reject that; write " +
                            quoted(std::string(name).append(" equ ...")) + " without the colon");
+        begin_name(step, name, name.size() == step.read.size());
     }
 
-    void finish(const run_end&) override
+    void finish(const run_end&) override { end_name(); }
+
+    std::optional<source_position> holds_from() const override
     {
-        for (const auto& [name, where] : own_) {
-            auto generated = generated_.find(name);
-            if (generated == generated_.end())
-                continue;
-            found_.add_at(where.at, finding_kind::generated_label,
-                          "the label " + quoted(name) + " is also defined by varno, for the directive on line " +
-                              number_text(generated->second) +
-                              "; the assembler rejects the second definition; choose a name of another form",
-                          where.varno_line);
-        }
+        if (!waiting_.empty())
+            return waiting_.front().where.at;
+        if (!name_.empty())
+            return name_at_.at;
+        return std::nullopt;
     }
 
 private:
     finding_list& found_;
     const std::optional<name_set>& own_names_;
-    std::map<std::string, std::int64_t> generated_; // name -> line of the directive that defines it
-    std::multimap<std::string, place> own_;
+    // key -> line of the directive that defines it: only the names the
+    // source also has, when they are known.
+    std::unordered_map<std::uint64_t, std::int64_t> generated_;
+    std::deque<waiting_label> waiting_;
+    std::uint64_t waiting_passed_ = 0; // labels taken off the front of waiting_
+    std::unordered_multimap<std::uint64_t, std::uint64_t> waiting_by_key_; // key -> index among all waiting
+    // A label whose name reached the end of a piece of its line goes on in
+    // the next piece, as the output joins them: up to longest_kept bytes.
+    std::string name_;
+    place name_at_;
+    bool name_may_go_on_ = false;
 
-    // Only the names the source also has, when they are known.
     void keep_generated(const line_step& step)
     {
-        for (std::string_view name : generated_definitions(step.output))
-            if (!own_names_ || own_names_->count(name))
-                generated_.emplace(std::string(name), step.start_column.at().line);
+        for (std::string_view name : generated_definitions(step.output)) {
+            std::optional<std::uint64_t> key = generated_label_key(name);
+            if (!key || (own_names_ && !own_names_->count(*key)))
+                continue;
+            std::int64_t line = step.start_column.at().line;
+            if (generated_.emplace(*key, line).second)
+                answer_waiting(*key, line);
+        }
+    }
+
+    void begin_name(const line_step& step, std::string_view name, bool reaches_piece_end)
+    {
+        name_.assign(name.substr(0, longest_kept));
+        name_at_ = {step.start_column.at(), step.varno_line};
+        bool cut = step.ended_by == line_end::length_limit || step.ended_by == line_end::control_z;
+        name_may_go_on_ = reaches_piece_end && cut;
+        if (!name_may_go_on_)
+            end_name();
+    }
+
+    void go_on_with_name(const line_step& step)
+    {
+        if (!name_may_go_on_ || !step.continues_line()) {
+            end_name();
+            return;
+        }
+        std::size_t more = name_part_length(step.read);
+        name_.append(step.read.substr(0, std::min(more, longest_kept - std::min(longest_kept, name_.size()))));
+        bool cut = step.ended_by == line_end::length_limit || step.ended_by == line_end::control_z;
+        name_may_go_on_ = more == step.read.size() && cut;
+        if (!name_may_go_on_)
+            end_name();
+    }
+
+    // The name is whole: reported now when varno has generated it, or kept
+    // until it does.
+    void end_name()
+    {
+        if (name_.empty())
+            return;
+        std::uint64_t key = generated_label_key(name_).value_or(no_key);
+        name_.clear();
+        if (key == no_key || (own_names_ && !own_names_->count(key)))
+            return;
+        auto generated = generated_.find(key);
+        if (generated != generated_.end())
+            report(name_at_, key, generated->second);
+        else
+            wait(key, name_at_);
+    }
+
+    void wait(std::uint64_t key, place where)
+    {
+        waiting_by_key_.emplace(key, waiting_passed_ + waiting_.size());
+        waiting_.push_back({key, where});
+    }
+
+    void answer_waiting(std::uint64_t key, std::int64_t directive_line)
+    {
+        for (auto each = waiting_by_key_.find(key); each != waiting_by_key_.end(); each = waiting_by_key_.find(key)) {
+            waiting_label& label = waiting_[each->second - waiting_passed_];
+            report(label.where, key, directive_line);
+            label.answered = true;
+            waiting_by_key_.erase(each);
+        }
+        while (!waiting_.empty() && waiting_.front().answered) {
+            waiting_.pop_front();
+            ++waiting_passed_;
+        }
+    }
+
+    void report(const place& where, std::uint64_t key, std::int64_t directive_line)
+    {
+        found_.add_at(where.at, finding_kind::generated_label,
+                      "the label " + quoted(name_of(key)) + " is also defined by varno, for the directive on line " +
+                          number_text(directive_line) +
+                          "; the assembler rejects the second definition; choose a name of another form",
+                      where.varno_line);
+    }
+
+    static std::string name_of(std::uint64_t key)
+    {
+        static constexpr char letters[] = {'f', 'e', 'b'};
+        std::string name = "_";
+        name += letters[key % 3];
+        return name + number_text(static_cast<std::int64_t>(key / 3));
     }
 };
 

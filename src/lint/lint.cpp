@@ -4,16 +4,61 @@
 #include "lint/own_generated_names.h"
 #include "lint/traced_run.h"
 
-std::vector<finding> lint_findings(source_input& input)
+namespace {
+
+// Last after the checks on every step: passes on the findings that no
+// check can still put one before, since a later line's stand after it.
+class release final : public line_observer {
+public:
+    release(finding_list& found, const std::vector<line_observer*>& checks) : found_(found), checks_(checks)
+    {
+        found_.hold_back_by([this] { return floor(); });
+    }
+
+    void see(const line_step& step) override
+    {
+        step_start_ = step.start_column.at();
+        found_.send_up_to(floor());
+    }
+
+    void finish(const run_end&) override { found_.send_all(); }
+
+private:
+    finding_list& found_;
+    const std::vector<line_observer*>& checks_;
+    source_position step_start_; // of the step seen last: the checks add nothing before it but what they hold
+
+    source_position floor() const
+    {
+        source_position from = step_start_;
+        for (const line_observer* check : checks_)
+            if (std::optional<source_position> held = check->holds_from(); held && stands_before(*held, from))
+                from = *held;
+        return from;
+    }
+};
+
+} // namespace
+
+void lint_findings(source_input& input, const std::function<void(const finding&)>& send)
 {
-    finding_list found;
+    finding_list found(send);
     std::optional<name_set> own_names = own_generated_names(input);
     std::vector<std::unique_ptr<line_observer>> checks = all_checks(found, own_names);
     std::vector<line_observer*> observers;
     for (const auto& check : checks)
         observers.push_back(check.get());
+    std::vector<line_observer*> checks_only = observers;
+    release releasing(found, checks_only);
+    observers.push_back(&releasing);
     trace_run(input, observers);
-    return found.sorted();
+}
+
+std::vector<finding> lint_findings(source_input& input)
+{
+    std::vector<finding> all;
+    lint_findings(input, [&all](const finding& found) { all.push_back(found); });
+    return all;
 }
 
 std::vector<finding> lint_findings(std::string_view bytes)
@@ -25,8 +70,7 @@ std::vector<finding> lint_findings(std::string_view bytes)
 std::string lint_report(source_input& input, std::string_view source_name, column_rule columns)
 {
     std::string report;
-    for (const finding& found : lint_findings(input))
-        report += format_finding(source_name, found, columns);
+    lint_findings(input, [&](const finding& found) { report += format_finding(source_name, found, columns); });
     return report;
 }
 

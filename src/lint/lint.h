@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,7 +13,9 @@
 #include "lint/line_map.h"
 #include "lint/source_input.h"
 
-// In the order of the file.
+// Each finding to `send` as soon as it is known, in the order of the file.
+void lint_findings(source_input& input, const std::function<void(const finding&)>& send);
+// All of them, in the order of the file.
 std::vector<finding> lint_findings(source_input& input);
 std::vector<finding> lint_findings(std::string_view bytes);
 

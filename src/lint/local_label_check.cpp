@@ -94,6 +94,19 @@ public:
         end_source_scope();
     }
 
+    // A use waits for the end of its stretch, and then for the end of the
+    // source's scope; every later one stands on its line or after it, as do
+    // those of an output line still being put together.
+    std::optional<source_position> holds_from() const override
+    {
+        const std::vector<local_use>& uses = unresolved_.empty() ? stretch_uses_ : unresolved_;
+        if (!uses.empty())
+            return source_position {uses.front().at.line, 1, 1};
+        if (origin_)
+            return source_position {origin_->start_column.at().line, 1, 1};
+        return std::nullopt;
+    }
+
 private:
     finding_list& found_;
     std::string pending_;

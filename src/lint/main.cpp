@@ -75,14 +75,25 @@ options read_options(const std::vector<std::string>& arguments)
     return chosen;
 }
 
+// The findings go out as they are found, a block of them at a time.
 int check(int fd, const file_names& names, column_rule columns)
 {
+    constexpr std::size_t block_size = 1 << 16;
     source_input input(fd);
-    std::string report = lint_report(input, names.source, columns);
+    std::string block;
+    bool found = false;
+    lint_findings(input, [&](const finding& each) {
+        block += format_finding(names.source, each, columns);
+        found = true;
+        if (block.size() >= block_size) {
+            write_out(1, block);
+            block.clear();
+        }
+    });
+    write_out(1, block);
     if (input.failed())
         fail("Can't read " + names.source);
-    write_out(1, report);
-    return report.empty() ? found_nothing : found_something;
+    return found ? found_something : found_nothing;
 }
 
 std::string read_messages()

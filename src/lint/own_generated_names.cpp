@@ -1,9 +1,11 @@
 #include "lint/own_generated_names.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "analysis/char_classes.h"
+#include "io/line_reader.h"
 #include "lint/generated_labels.h"
 
 namespace {
@@ -12,13 +14,17 @@ namespace {
 constexpr std::size_t longest_name = 2 + 20;
 
 // The label at the start of a line, as label splitting takes it, one byte
-// at a time: the reader drops carriage returns, so they are passed over.
+// at a time: the reader drops carriage returns, so they are passed over, and
+// a Control-Z inside a line ends a piece of it, which NAME.ASM joins to the
+// next, so it is passed over too (the name found may then be one that a
+// Control-Z at the start of the next piece keeps from varno: a name more
+// only costs a little memory).
 class line_start_name {
 public:
     // False once the name has ended.
     bool take(unsigned char c)
     {
-        if (c == '\r')
+        if (c == '\r' || c == control_z)
             return true;
         bool fits = name_.empty() ? has_class(c, class_label_start)
                                   : has_class(c, static_cast<char_class>(class_label_start | class_digit));
@@ -30,8 +36,8 @@ public:
     }
     void end_into(name_set& names)
     {
-        if (is_generated_label_name(name_))
-            names.insert(name_);
+        if (std::optional<std::uint64_t> key = generated_label_key(name_))
+            names.insert(*key);
         name_.clear();
     }
 

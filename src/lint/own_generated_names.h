@@ -5,13 +5,14 @@
 // source's own, instead of every label varno generates.
 #pragma once
 
+#include <cstdint>
 #include <optional>
-#include <set>
-#include <string>
+#include <unordered_set>
 
 #include "lint/source_input.h"
 
-using name_set = std::set<std::string, std::less<>>;
+// Each name as generated_label_key gives it.
+using name_set = std::unordered_set<std::uint64_t>;
 
 // Leaves the input at its first byte again.  Nothing when it cannot go back
 // (a pipe), and then every generated label must be kept.

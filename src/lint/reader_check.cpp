@@ -62,6 +62,16 @@ public:
                           " is left out of the output");
     }
 
+    std::optional<source_position> holds_from() const override
+    {
+        std::optional<source_position> held;
+        if (cut_directive_)
+            held = cut_directive_->keyword_at;
+        if (control_z_ && (!held || stands_before(control_z_->at, *held)))
+            held = control_z_->at;
+        return held;
+    }
+
 private:
     struct control_z_place {
         source_position at;

@@ -80,6 +80,13 @@ public:
                               candidate.varno_line);
     }
 
+    std::optional<source_position> holds_from() const override
+    {
+        if (candidates_.empty())
+            return std::nullopt;
+        return candidates_.front().at;
+    }
+
 private:
     finding_list& found_;
     std::set<std::string, std::less<>> labels_;
