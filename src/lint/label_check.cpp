@@ -25,11 +25,19 @@ struct place {
 };
 
 // A label of the source of a generated form that varno has not generated
-// (yet), in the order of the file.
+// (yet), in the order of the file.  It begins its line, so its line says
+// where it stands.
 struct waiting_label {
-    std::uint64_t key;
-    place where;
+    std::int64_t line;
+    std::int64_t varno_line;
+    std::uint64_t next_of_name; // the next waiting label of its name, as an index + 1, or 0
     bool answered = false;
+};
+
+// What is known of one name of a generated form that the source has.
+struct name_state {
+    std::int64_t generated_line = 0; // of the directive whose label it is, once there is one
+    std::uint64_t first_waiting = 0; // as next_of_name
 };
 
 bool is_equ(std::string_view text)
@@ -55,7 +63,10 @@ std::size_t name_part_length(std::string_view text)
 
 class check final : public line_observer {
 public:
-    check(finding_list& found, const std::optional<name_set>& own_names) : found_(found), own_names_(own_names) {}
+    check(finding_list& found, const std::optional<name_set>& own_names)
+        : found_(found), own_names_(own_names), own_states_(own_names ? own_names->size() : 0)
+    {
+    }
 
     void see(const line_step& step) override
     {
@@ -80,7 +91,7 @@ public:
     std::optional<source_position> holds_from() const override
     {
         if (!waiting_.empty())
-            return waiting_.front().where.at;
+            return source_position {waiting_.front().line, 1, 1};
         if (!name_.empty())
             return name_at_.at;
         return std::nullopt;
@@ -89,27 +100,50 @@ public:
 private:
     finding_list& found_;
     const std::optional<name_set>& own_names_;
-    // key -> line of the directive that defines it: only the names the
-    // source also has, when they are known.
-    std::unordered_map<std::uint64_t, std::int64_t> generated_;
+    // Of each name in own_names_ when they are known; else of the names the
+    // source has shown so far as labels, and the line of every label varno
+    // has generated, by key.
+    std::vector<name_state> own_states_;
+    std::unordered_map<std::uint64_t, name_state> seen_states_;
+    std::vector<std::int64_t> generated_lines_;
     std::deque<waiting_label> waiting_;
     std::uint64_t waiting_passed_ = 0; // labels taken off the front of waiting_
-    std::unordered_multimap<std::uint64_t, std::uint64_t> waiting_by_key_; // key -> index among all waiting
     // A label whose name reached the end of a piece of its line goes on in
     // the next piece, as the output joins them: up to longest_kept bytes.
     std::string name_;
     place name_at_;
     bool name_may_go_on_ = false;
 
+    // The state of a name the source has, or nothing for a name it has not
+    // (when the names are known) or has not shown yet.
+    name_state* state_of(std::uint64_t key)
+    {
+        if (own_names_) {
+            std::optional<std::size_t> index = index_of(*own_names_, key);
+            return index ? &own_states_[*index] : nullptr;
+        }
+        auto seen = seen_states_.find(key);
+        return seen == seen_states_.end() ? nullptr : &seen->second;
+    }
+
     void keep_generated(const line_step& step)
     {
         for (std::string_view name : generated_definitions(step.output)) {
             std::optional<std::uint64_t> key = generated_label_key(name);
-            if (!key || (own_names_ && !own_names_->count(*key)))
+            if (!key)
                 continue;
             std::int64_t line = step.start_column.at().line;
-            if (generated_.emplace(*key, line).second)
-                answer_waiting(*key, line);
+            if (!own_names_) {
+                if (*key >= generated_lines_.size())
+                    generated_lines_.resize(std::max<std::size_t>(*key + 1, 2 * generated_lines_.size()));
+                if (generated_lines_[*key] == 0)
+                    generated_lines_[*key] = line;
+            }
+            name_state* state = state_of(*key);
+            if (state && state->generated_line == 0) {
+                state->generated_line = line;
+                answer_waiting(*key, *state);
+            }
         }
     }
 
@@ -145,29 +179,32 @@ private:
             return;
         std::uint64_t key = generated_label_key(name_).value_or(no_key);
         name_.clear();
-        if (key == no_key || (own_names_ && !own_names_->count(key)))
+        if (key == no_key)
             return;
-        auto generated = generated_.find(key);
-        if (generated != generated_.end())
-            report(name_at_, key, generated->second);
-        else
-            wait(key, name_at_);
-    }
-
-    void wait(std::uint64_t key, place where)
-    {
-        waiting_by_key_.emplace(key, waiting_passed_ + waiting_.size());
-        waiting_.push_back({key, where});
-    }
-
-    void answer_waiting(std::uint64_t key, std::int64_t directive_line)
-    {
-        for (auto each = waiting_by_key_.find(key); each != waiting_by_key_.end(); each = waiting_by_key_.find(key)) {
-            waiting_label& label = waiting_[each->second - waiting_passed_];
-            report(label.where, key, directive_line);
-            label.answered = true;
-            waiting_by_key_.erase(each);
+        name_state* state = state_of(key);
+        if (!state && !own_names_) {
+            state = &seen_states_[key];
+            state->generated_line = key < generated_lines_.size() ? generated_lines_[key] : 0;
         }
+        if (!state)
+            return;
+        if (state->generated_line != 0) {
+            report(name_at_, key, state->generated_line);
+            return;
+        }
+        waiting_.push_back({name_at_.at.line, name_at_.varno_line, state->first_waiting});
+        state->first_waiting = waiting_passed_ + waiting_.size();
+    }
+
+    void answer_waiting(std::uint64_t key, name_state& state)
+    {
+        for (std::uint64_t next = state.first_waiting; next != 0;) {
+            waiting_label& label = waiting_[next - 1 - waiting_passed_];
+            report({{label.line, 1, 1}, label.varno_line}, key, state.generated_line);
+            label.answered = true;
+            next = label.next_of_name;
+        }
+        state.first_waiting = 0;
         while (!waiting_.empty() && waiting_.front().answered) {
             waiting_.pop_front();
             ++waiting_passed_;

@@ -1,5 +1,6 @@
 #include "lint/own_generated_names.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,12 +38,24 @@ public:
     void end_into(name_set& names)
     {
         if (std::optional<std::uint64_t> key = generated_label_key(name_))
-            names.insert(*key);
+            names.push_back(*key);
+        if (names.size() >= 2 * distinct_)
+            make_distinct(names);
         name_.clear();
+    }
+
+    // Sorted, each name once, so that a source that repeats a name holds
+    // it once and the names found take eight bytes each.
+    void make_distinct(name_set& names)
+    {
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        distinct_ = std::max<std::size_t>(names.size(), 1024);
     }
 
 private:
     std::string name_;
+    std::size_t distinct_ = 1024; // names after the last make_distinct, at least a few
 };
 
 } // namespace
@@ -74,7 +87,16 @@ std::optional<name_set> own_generated_names(source_input& input)
         }
     }
     name.end_into(names);
+    name.make_distinct(names);
     if (!input.rewind())
         return std::nullopt;
     return names;
+}
+
+std::optional<std::size_t> index_of(const name_set& names, std::uint64_t key)
+{
+    auto at = std::lower_bound(names.begin(), names.end(), key);
+    if (at == names.end() || *at != key)
+        return std::nullopt;
+    return static_cast<std::size_t>(at - names.begin());
 }

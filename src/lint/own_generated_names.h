@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_set>
+#include <vector>
 
 #include "lint/source_input.h"
 
-// Each name as generated_label_key gives it.
-using name_set = std::unordered_set<std::uint64_t>;
+// Each name as generated_label_key gives it, in ascending order, once.
+using name_set = std::vector<std::uint64_t>;
+
+// Where `key` stands in `names`, or nothing when it is none of them.
+std::optional<std::size_t> index_of(const name_set& names, std::uint64_t key);
 
 // Leaves the input at its first byte again.  Nothing when it cannot go back
 // (a pipe), and then every generated label must be kept.

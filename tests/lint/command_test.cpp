@@ -74,6 +74,40 @@ TEST(Command, SourceReadOnceGivesTheSameFindings)
     EXPECT_EQ(from_pipe.output, renamed);
 }
 
+// A label that the reader cuts off at the end of a piece of its line goes
+// on in the next piece, as NAME.ASM joins them: the label is the whole
+// name, from a file as from a pipe.
+TEST(Command, LabelCutByTheReaderIsTheNameThatNAME_ASMJoins)
+{
+    struct cut_case {
+        std::string what;
+        std::string source;
+        bool collides;
+    };
+    const cut_case cases[] = {
+        {"_f1 and xx joined: _f1xx, no label of varno's",
+         ".WHILE\n.WEND\n" + std::string(15, '\r') + "_f1" + std::string(239, '\r') + "xx", false},
+        {"_f and 1 joined: _f1, which varno defines",
+         ".WHILE\n.WEND\n" + std::string(252, '\r') + "_f1 equ 3\n", true},
+        {"joined across a Control-Z: _f12, none of varno's", ".IF <cmp ax,1>,E\n.ENDIF\n_f1\x1a" "2:\n", false},
+        {"joined across a Control-Z: _f1, varno's", ".IF <cmp ax,1>,E\n.ENDIF\n_f\x1a" "1:\n", true},
+    };
+    for (const cut_case& c : cases) {
+        scratch_directory scratch;
+        scratch.write("file.A", c.source);
+        scratch.write("copy", c.source);
+        varno_run from_file = lint(scratch, {"file"});
+        varno_run from_pipe = run_process(scratch.path(), {"/bin/sh", "-c",
+                                                           "mkfifo pipe.A && { cat copy >pipe.A & } && exec \"$0\" pipe",
+                                                           varnolint.string()});
+        EXPECT_EQ(from_file.output.find("[generated-label]") != std::string::npos, c.collides)
+            << c.what << "\n" << from_file.output;
+        std::string renamed = std::regex_replace(from_file.output, std::regex("file\\.A:"), "pipe.A:");
+        EXPECT_EQ(from_pipe.output, renamed) << c.what;
+        EXPECT_EQ(from_pipe.status, from_file.status) << c.what;
+    }
+}
+
 TEST(Command, VersionIsTheBuildsOwn)
 {
     scratch_directory scratch;
