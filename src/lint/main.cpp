@@ -11,6 +11,7 @@
 #include "driver/file_names.h"
 #include "io/os_arguments.h"
 #include "io/os_layer.h"
+#include "io/out_of_memory.h"
 #include "lint/lint.h"
 #include "lint/map_messages.h"
 
@@ -143,6 +144,7 @@ int map_messages(int fd, const file_names& names)
 int main(int argc, char** argv)
 {
     os_secure_standard_streams();
+    install_out_of_memory_message("varnolint: Out of memory\n", cannot_run);
     std::vector<std::string> arguments = os_arguments(argc, argv);
     options chosen = read_options(arguments);
     // The base name as varno takes it: the first word of what follows.

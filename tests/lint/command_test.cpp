@@ -108,6 +108,25 @@ TEST(Command, LabelCutByTheReaderIsTheNameThatNAME_ASMJoins)
     }
 }
 
+// What must grow with the source (here two million blocks never closed)
+// meets a limit on memory: one line and status 2, as for any other reason
+// the check cannot be made, and no abort.
+TEST(Command, MemoryExhaustedIsOneLineAndStatusTwo)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: under a limit on it the run cannot start";
+#endif
+    scratch_directory scratch;
+    std::string source;
+    for (int i = 0; i < 2'000'000; ++i)
+        source += "\t.REPEAT\n";
+    scratch.write("deep.A", source);
+    varno_run run = run_process(scratch.path(), {"/bin/sh", "-c", "ulimit -v 65536 && ulimit -c 0 && exec \"$0\" deep",
+                                                 varnolint.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "varnolint: Out of memory\n");
+}
+
 TEST(Command, VersionIsTheBuildsOwn)
 {
     scratch_directory scratch;
