@@ -39,29 +39,45 @@ bool stands_before(const source_position& a, const source_position& b)
     return a.line != b.line ? a.line < b.line : a.byte_column < b.byte_column;
 }
 
-// Behind every held finding that does not stand after it; nearly always
-// at the end.
 void finding_list::add_at(source_position at, finding_kind kind, std::string text, std::int64_t varno_line)
 {
-    auto after = std::upper_bound(held_.begin(), held_.end(), at,
-                                  [](const source_position& place, const finding& held) { return stands_before(place, held.at); });
-    held_.insert(after, {at, kind, std::move(text), varno_line});
+    hold({{at, kind, std::move(text), varno_line}, file_ended_});
+}
+
+void finding_list::add_as_at_end(source_position at, finding_kind kind, std::string text, std::int64_t varno_line)
+{
+    hold({{at, kind, std::move(text), varno_line}, true});
+}
+
+// Behind every held finding that does not go after it; nearly always at
+// the end.
+void finding_list::hold(held_finding found)
+{
+    auto goes_before = [](const held_finding& a, const held_finding& b) {
+        if (stands_before(a.found.at, b.found.at) || stands_before(b.found.at, a.found.at))
+            return stands_before(a.found.at, b.found.at);
+        return !a.at_end && b.at_end;
+    };
+    held_.insert(std::upper_bound(held_.begin(), held_.end(), found, goes_before), std::move(found));
     if (held_.size() >= many && floor_)
         send_up_to(floor_());
 }
 
+// What the run may still add at `from` goes after those held there, but
+// not after those that go at the end.
 void finding_list::send_up_to(source_position from)
 {
-    while (!held_.empty() && !stands_before(from, held_.front().at)) {
-        send_(held_.front());
+    while (!held_.empty() && !stands_before(from, held_.front().found.at) &&
+           (stands_before(held_.front().found.at, from) || !held_.front().at_end)) {
+        send_(held_.front().found);
         held_.pop_front();
     }
 }
 
 void finding_list::send_all()
 {
-    for (const finding& found : held_)
-        send_(found);
+    for (const held_finding& held : held_)
+        send_(held.found);
     held_.clear();
 }
 

@@ -55,11 +55,17 @@ public:
     void add(const line_step& step, std::size_t index, finding_kind kind, std::string text);
     // A finding at a place of the source.
     void add_at(source_position at, finding_kind kind, std::string text, std::int64_t varno_line = 0);
+    // One that goes, at its place, after every finding the run adds there,
+    // as one added at the end of the file does.
+    void add_as_at_end(source_position at, finding_kind kind, std::string text, std::int64_t varno_line = 0);
+    // From now on the file has ended: what is added goes as add_as_at_end's.
+    void file_ended() { file_ended_ = true; }
 
     // Nothing will be added before `from` any more: what stands there or
     // before goes on.  Of findings at one place, the first added goes first.
     void send_up_to(source_position from);
     void send_all();
+    bool holds_any() const { return !held_.empty(); }
     // Where nothing can be added before any more, asked when many findings
     // are held, as when a check adds a run of them at the end of the file.
     void hold_back_by(std::function<source_position()> floor) { floor_ = std::move(floor); }
@@ -69,7 +75,15 @@ private:
 
     std::function<void(const finding&)> send_;
     std::function<source_position()> floor_;
-    std::deque<finding> held_; // in the order they go on
+    // In the order they go on, each with whether it goes after the run's.
+    struct held_finding {
+        finding found;
+        bool at_end;
+    };
+    std::deque<held_finding> held_;
+    bool file_ended_ = false;
+
+    void hold(held_finding found);
 };
 
 // How the column of a finding is counted: as the GNU coding standards do

@@ -105,7 +105,8 @@ private:
     // has generated, by key.
     std::vector<name_state> own_states_;
     std::unordered_map<std::uint64_t, name_state> seen_states_;
-    std::vector<std::int64_t> generated_lines_;
+    std::deque<std::uint32_t> generated_lines_; // 0 for none, line_elsewhere for a line beyond
+    std::unordered_map<std::uint64_t, std::int64_t> generated_far_lines_;
     std::deque<waiting_label> waiting_;
     std::uint64_t waiting_passed_ = 0; // labels taken off the front of waiting_
     // A label whose name reached the end of a piece of its line goes on in
@@ -126,6 +127,33 @@ private:
         return seen == seen_states_.end() ? nullptr : &seen->second;
     }
 
+    // A line that does not fit generated_lines_ stands elsewhere: one of a
+    // source of more than four thousand million lines.
+    static constexpr std::uint32_t line_elsewhere = ~std::uint32_t {0};
+
+    // Varno generates each name once, so the first line is the only one.
+    void keep_generated_line(std::uint64_t key, std::int64_t line)
+    {
+        if (key >= generated_lines_.size())
+            generated_lines_.resize(key + 1);
+        if (generated_lines_[key] != 0)
+            return;
+        if (line < line_elsewhere) {
+            generated_lines_[key] = static_cast<std::uint32_t>(line);
+            return;
+        }
+        generated_lines_[key] = line_elsewhere;
+        generated_far_lines_.emplace(key, line);
+    }
+
+    std::int64_t generated_line(std::uint64_t key) const
+    {
+        if (key >= generated_lines_.size())
+            return 0;
+        std::uint32_t line = generated_lines_[key];
+        return line == line_elsewhere ? generated_far_lines_.at(key) : line;
+    }
+
     void keep_generated(const line_step& step)
     {
         for (std::string_view name : generated_definitions(step.output)) {
@@ -133,12 +161,8 @@ private:
             if (!key)
                 continue;
             std::int64_t line = step.start_column.at().line;
-            if (!own_names_) {
-                if (*key >= generated_lines_.size())
-                    generated_lines_.resize(std::max<std::size_t>(*key + 1, 2 * generated_lines_.size()));
-                if (generated_lines_[*key] == 0)
-                    generated_lines_[*key] = line;
-            }
+            if (!own_names_)
+                keep_generated_line(*key, line);
             name_state* state = state_of(*key);
             if (state && state->generated_line == 0) {
                 state->generated_line = line;
@@ -184,7 +208,7 @@ private:
         name_state* state = state_of(key);
         if (!state && !own_names_) {
             state = &seen_states_[key];
-            state->generated_line = key < generated_lines_.size() ? generated_lines_[key] : 0;
+            state->generated_line = generated_line(key);
         }
         if (!state)
             return;
@@ -213,7 +237,7 @@ private:
 
     void report(const place& where, std::uint64_t key, std::int64_t directive_line)
     {
-        found_.add_at(where.at, finding_kind::generated_label,
+        found_.add_as_at_end(where.at, finding_kind::generated_label,
                       "the label " + quoted(name_of(key)) + " is also defined by varno, for the directive on line " +
                           number_text(directive_line) +
                           "; the assembler rejects the second definition; choose a name of another form",

@@ -18,7 +18,8 @@ public:
     void see(const line_step& step) override
     {
         step_start_ = step.start_column.at();
-        found_.send_up_to(floor());
+        if (found_.holds_any())
+            found_.send_up_to(floor());
     }
 
     void finish(const run_end&) override { found_.send_all(); }
@@ -38,6 +39,18 @@ private:
     }
 };
 
+// First before the checks at the end of the file: what they add then goes
+// after what the run added at the same place.
+class end_marker final : public line_observer {
+public:
+    explicit end_marker(finding_list& found) : found_(found) {}
+    void see(const line_step&) override {}
+    void finish(const run_end&) override { found_.file_ended(); }
+
+private:
+    finding_list& found_;
+};
+
 } // namespace
 
 void lint_findings(source_input& input, const std::function<void(const finding&)>& send)
@@ -45,11 +58,13 @@ void lint_findings(source_input& input, const std::function<void(const finding&)
     finding_list found(send);
     std::optional<name_set> own_names = own_generated_names(input);
     std::vector<std::unique_ptr<line_observer>> checks = all_checks(found, own_names);
-    std::vector<line_observer*> observers;
+    std::vector<line_observer*> checks_only;
     for (const auto& check : checks)
-        observers.push_back(check.get());
-    std::vector<line_observer*> checks_only = observers;
+        checks_only.push_back(check.get());
+    end_marker marker(found);
     release releasing(found, checks_only);
+    std::vector<line_observer*> observers {&marker};
+    observers.insert(observers.end(), checks_only.begin(), checks_only.end());
     observers.push_back(&releasing);
     trace_run(input, observers);
 }
