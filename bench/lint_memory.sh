@@ -26,6 +26,9 @@ cd "$inputs"
 awk 'BEGIN { s = "mov ax,bx "; while (length(s) < 1000000) s = s s; for (i = 0; i < 200; i++) printf "%s", substr(s, 1, 1000000); print "" }' >long_line.A
 # 3 million findings: a keyword in lower case on every line.
 awk 'BEGIN { for (i = 0; i < 3000000; i++) print "\t.if <cmp ax,1>,E" }' >findings.A
+# The same after a dot word close to a keyword, whose finding waits for
+# the end of the file when the file could define it as a label.
+{ printf '\t.ENDW\n'; cat findings.A; } >findings_after_near_miss.A
 # A million .REPEAT that nothing closes.
 awk 'BEGIN { for (i = 0; i < 1000000; i++) print "\t.REPEAT" }' >open_blocks.A
 # A million labels of a generated form, none of which varno generates.
@@ -48,7 +51,8 @@ peak() {
 }
 
 # The limits, in MiB: flat inputs a few MiB, and what grows at its cost per
-# item (doc/varnolint.1) over a million items, with the few MiB beside.
+# item (doc/varnolint.1: about 150 bytes an open block, 56 a label of a
+# generated form, 12 a label number from a pipe) with a few MiB beside.
 printf '%-32s %10s %10s %8s\n' input before after "target"
 row() {
   local what=$1 base=$2 mode=$3 limit=$4 was="-" now
@@ -60,7 +64,8 @@ row() {
 }
 row "a line of 200 MB" long_line file 8
 row "3 million findings" findings file 8
-row "a million unclosed .REPEAT" open_blocks file 200
-row "a million _fN: labels" labels file 80
+row "3 million findings after .ENDW" findings_after_near_miss file 8
+row "a million unclosed .REPEAT" open_blocks file 160
+row "a million _fN: labels" labels file 64
 row "58 MB from a file" source_58 file 8
-row "58 MB through a FIFO" source_58 fifo 8
+row "58 MB through a FIFO" source_58 fifo 16

@@ -39,14 +39,33 @@ bool stands_before(const source_position& a, const source_position& b)
     return a.line != b.line ? a.line < b.line : a.byte_column < b.byte_column;
 }
 
+namespace {
+
+// Of the findings added at the end of the file, at one place: those of the
+// checks in the order of all_checks, each of which adds its own kind then,
+// all after those of the run.
+int end_rank(finding_kind kind)
+{
+    switch (kind) {
+    case finding_kind::block_mismatch: return 1;
+    case finding_kind::generated_label: return 2;
+    case finding_kind::local_label_scope: return 3;
+    case finding_kind::early_end: return 4;
+    case finding_kind::unknown_directive: return 5;
+    default: return 6;
+    }
+}
+
+} // namespace
+
 void finding_list::add_at(source_position at, finding_kind kind, std::string text, std::int64_t varno_line)
 {
-    hold({{at, kind, std::move(text), varno_line}, file_ended_});
+    hold({{at, kind, std::move(text), varno_line}, file_ended_ ? end_rank(kind) : 0});
 }
 
 void finding_list::add_as_at_end(source_position at, finding_kind kind, std::string text, std::int64_t varno_line)
 {
-    hold({{at, kind, std::move(text), varno_line}, true});
+    hold({{at, kind, std::move(text), varno_line}, end_rank(kind)});
 }
 
 // Behind every held finding that does not go after it; nearly always at
@@ -56,7 +75,7 @@ void finding_list::hold(held_finding found)
     auto goes_before = [](const held_finding& a, const held_finding& b) {
         if (stands_before(a.found.at, b.found.at) || stands_before(b.found.at, a.found.at))
             return stands_before(a.found.at, b.found.at);
-        return !a.at_end && b.at_end;
+        return a.end_rank < b.end_rank;
     };
     held_.insert(std::upper_bound(held_.begin(), held_.end(), found, goes_before), std::move(found));
     if (held_.size() >= many && floor_)
@@ -68,7 +87,7 @@ void finding_list::hold(held_finding found)
 void finding_list::send_up_to(source_position from)
 {
     while (!held_.empty() && !stands_before(from, held_.front().found.at) &&
-           (stands_before(held_.front().found.at, from) || !held_.front().at_end)) {
+           (stands_before(held_.front().found.at, from) || held_.front().end_rank == 0)) {
         send_(held_.front().found);
         held_.pop_front();
     }

@@ -75,10 +75,11 @@ private:
 
     std::function<void(const finding&)> send_;
     std::function<source_position()> floor_;
-    // In the order they go on, each with whether it goes after the run's.
+    // In the order they go on, each with its place among those added at the
+    // end of the file (0 for one of the run's).
     struct held_finding {
         finding found;
-        bool at_end;
+        int end_rank;
     };
     std::deque<held_finding> held_;
     bool file_ended_ = false;

@@ -63,7 +63,7 @@ std::size_t name_part_length(std::string_view text)
 
 class check final : public line_observer {
 public:
-    check(finding_list& found, const std::optional<name_set>& own_names)
+    check(finding_list& found, const name_set* own_names)
         : found_(found), own_names_(own_names), own_states_(own_names ? own_names->size() : 0)
     {
     }
@@ -99,7 +99,7 @@ public:
 
 private:
     finding_list& found_;
-    const std::optional<name_set>& own_names_;
+    const name_set* own_names_; // nullptr when not known
     // Of each name in own_names_ when they are known; else of the names the
     // source has shown so far as labels, and the line of every label varno
     // has generated, by key.
@@ -255,7 +255,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<line_observer> label_check(finding_list& found, const std::optional<name_set>& own_names)
+std::unique_ptr<line_observer> label_check(finding_list& found, const name_set* own_names)
 {
     return std::make_unique<check>(found, own_names);
 }

@@ -56,8 +56,8 @@ private:
 void lint_findings(source_input& input, const std::function<void(const finding&)>& send)
 {
     finding_list found(send);
-    std::optional<name_set> own_names = own_generated_names(input);
-    std::vector<std::unique_ptr<line_observer>> checks = all_checks(found, own_names);
+    std::optional<own_names> own = own_generated_names(input);
+    std::vector<std::unique_ptr<line_observer>> checks = all_checks(found, own);
     std::vector<line_observer*> checks_only;
     for (const auto& check : checks)
         checks_only.push_back(check.get());

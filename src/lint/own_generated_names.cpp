@@ -60,15 +60,18 @@ private:
 
 } // namespace
 
-std::optional<name_set> own_generated_names(source_input& input)
+std::optional<own_names> own_generated_names(source_input& input)
 {
     if (!input.rewind())
         return std::nullopt;
-    name_set names;
+    own_names found;
+    name_set& names = found.generated_forms;
+    dot_label_scan dot_labels;
     line_start_name name;
     bool in_name = true;
     std::vector<char> block(1 << 16);
     for (std::size_t got; (got = input.read(block.data(), block.size())) > 0;) {
+        dot_labels.take({block.data(), got}, found.dot_labels);
         const char* at = block.data();
         const char* end = at + got;
         while (at < end) {
@@ -90,7 +93,7 @@ std::optional<name_set> own_generated_names(source_input& input)
     name.make_distinct(names);
     if (!input.rewind())
         return std::nullopt;
-    return names;
+    return found;
 }
 
 std::optional<std::size_t> index_of(const name_set& names, std::uint64_t key)

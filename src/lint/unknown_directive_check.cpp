@@ -2,8 +2,8 @@
 // of one or another assembler's spelling of one: varno copies the line as
 // it stands, and the block it was to open or close is silently missing.
 // A word that the file defines as a label is meant as one, so the
-// findings wait for the end of the file; only words near a keyword are
-// kept, which few are.
+// findings about a word the file may define wait for the end of the file;
+// only words near a keyword are kept, which few are.
 #include <set>
 #include <string>
 #include <vector>
@@ -38,7 +38,7 @@ struct pending {
 
 class check final : public line_observer {
 public:
-    explicit check(finding_list& found) : found_(found) {}
+    check(finding_list& found, const word_set* dot_labels) : found_(found), dot_labels_(dot_labels) {}
 
     void see(const line_step& step) override
     {
@@ -68,8 +68,11 @@ public:
             labels_.emplace(word);
             return;
         }
-        candidates_.push_back({std::string(word), position_in(step, step.label_length + start), step.varno_line,
-                               message(word, *meant)});
+        source_position at = position_in(step, step.label_length + start);
+        if (dot_labels_ && !dot_labels_->count(word))
+            found_.add_as_at_end(at, finding_kind::unknown_directive, message(word, *meant), step.varno_line);
+        else
+            candidates_.push_back({std::string(word), at, step.varno_line, message(word, *meant)});
     }
 
     void finish(const run_end&) override
@@ -89,6 +92,9 @@ public:
 
 private:
     finding_list& found_;
+    // Those the first reading found: a word that is none of them is never
+    // a label, and its finding goes out at once.  nullptr when not known.
+    const word_set* dot_labels_;
     std::set<std::string, std::less<>> labels_;
     std::vector<pending> candidates_;
 
@@ -105,7 +111,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<line_observer> unknown_directive_check(finding_list& found)
+std::unique_ptr<line_observer> unknown_directive_check(finding_list& found, const word_set* dot_labels)
 {
-    return std::make_unique<check>(found);
+    return std::make_unique<check>(found, dot_labels);
 }
