@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "io/decimal.h"
+#include "lint/step_fix.h"
 
 std::string_view kind_name(finding_kind kind)
 {
@@ -25,13 +26,27 @@ std::string_view kind_name(finding_kind kind)
     case finding_kind::unused_flags: return "unused-flags";
     case finding_kind::hidden_byte: return "hidden-byte";
     case finding_kind::label_hides_directive: return "label-hides-directive";
+    case finding_kind::expression_condition: return "expression-condition";
     }
     return "";
 }
 
+const fix* sole_fix(const finding& found)
+{
+    return found.fixes.size() == 1 ? &found.fixes.front() : nullptr;
+}
+
 void finding_list::add(const line_step& step, std::size_t index, finding_kind kind, std::string text)
 {
-    add_at(position_in(step, index), kind, std::move(text), step.varno_line);
+    add(step, index, word_length(step.read, index), kind, std::move(text));
+}
+
+void finding_list::add(const line_step& step, std::size_t index, std::size_t length, finding_kind kind,
+                       std::string text, std::vector<fix> fixes)
+{
+    source_range range = range_in(step, index, length);
+    add(finding {range.start, kind, std::move(text), step.varno_line, range, std::nullopt,
+                 sound_on_line(step, std::move(fixes))});
 }
 
 bool stands_before(const source_position& a, const source_position& b)
@@ -60,12 +75,24 @@ int end_rank(finding_kind kind)
 
 void finding_list::add_at(source_position at, finding_kind kind, std::string text, std::int64_t varno_line)
 {
-    hold({{at, kind, std::move(text), varno_line}, file_ended_ ? end_rank(kind) : 0});
+    add(finding {at, kind, std::move(text), varno_line, {at, at}, std::nullopt, {}});
 }
 
-void finding_list::add_as_at_end(source_position at, finding_kind kind, std::string text, std::int64_t varno_line)
+void finding_list::add_at(source_range range, finding_kind kind, std::string text, std::int64_t varno_line)
 {
-    hold({{at, kind, std::move(text), varno_line}, end_rank(kind)});
+    add(finding {range.start, kind, std::move(text), varno_line, range, std::nullopt, {}});
+}
+
+void finding_list::add(finding found)
+{
+    int rank = file_ended_ ? end_rank(found.kind) : 0;
+    hold({std::move(found), rank});
+}
+
+void finding_list::add_as_at_end(finding found)
+{
+    int rank = end_rank(found.kind);
+    hold({std::move(found), rank});
 }
 
 // Behind every held finding that does not go after it; nearly always at

@@ -9,6 +9,7 @@
 #include "lint/message_text.h"
 #include "lint/generated_labels.h"
 #include "lint/own_generated_names.h"
+#include "lint/step_fix.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ struct waiting_label {
     std::int64_t line;
     std::int64_t varno_line;
     std::uint64_t next_of_name; // the next waiting label of its name, as an index + 1, or 0
+    std::uint32_t name_length;  // in bytes, of a name no longer than longest_kept
     bool answered = false;
 };
 
@@ -78,11 +80,16 @@ public:
             return;
         std::string_view label = step.label();
         std::string_view name = label.substr(0, label.find(':'));
-        if (label.ends_with(':') && is_equ(step.remainder()))
-            found_.add(step, 0, finding_kind::split_equ,
+        if (label.ends_with(':') && is_equ(step.remainder())) {
+            // "NAME:equ": the colon goes, and a blank keeps the words apart.
+            std::string blank = is_whitespace(static_cast<unsigned char>(step.remainder().front())) ? "" : " ";
+            found_.add(step, 0, label.size(), finding_kind::split_equ,
                        quoted(label) + " is split off onto a line of its own, which leaves EQU "
                        "without a name, and nasm, yasm and fasm all reject that; write " +
-                           quoted(std::string(name).append(" equ ...")) + " without the colon");
+                           quoted(std::string(name).append(" equ ...")) + " without the colon",
+                       {fix_in(step, name.size(), label.size() - name.size(), blank,
+                               "Write " + quoted(std::string(name).append(" equ")))});
+        }
         begin_name(step, name, name.size() == step.read.size());
     }
 
@@ -202,6 +209,7 @@ private:
         if (name_.empty())
             return;
         std::uint64_t key = generated_label_key(name_).value_or(no_key);
+        auto name_length = static_cast<std::uint32_t>(name_.size());
         name_.clear();
         if (key == no_key)
             return;
@@ -213,10 +221,10 @@ private:
         if (!state)
             return;
         if (state->generated_line != 0) {
-            report(name_at_, key, state->generated_line);
+            report(ascii_range(name_at_.at, name_length), name_at_.varno_line, key, state->generated_line);
             return;
         }
-        waiting_.push_back({name_at_.at.line, name_at_.varno_line, state->first_waiting});
+        waiting_.push_back({name_at_.at.line, name_at_.varno_line, state->first_waiting, name_length});
         state->first_waiting = waiting_passed_ + waiting_.size();
     }
 
@@ -224,7 +232,8 @@ private:
     {
         for (std::uint64_t next = state.first_waiting; next != 0;) {
             waiting_label& label = waiting_[next - 1 - waiting_passed_];
-            report({{label.line, 1, 1}, label.varno_line}, key, state.generated_line);
+            report(ascii_range(source_position {label.line}, label.name_length), label.varno_line, key,
+                   state.generated_line);
             label.answered = true;
             next = label.next_of_name;
         }
@@ -235,13 +244,14 @@ private:
         }
     }
 
-    void report(const place& where, std::uint64_t key, std::int64_t directive_line)
+    void report(const source_range& name, std::int64_t varno_line, std::uint64_t key, std::int64_t directive_line)
     {
-        found_.add_as_at_end(where.at, finding_kind::generated_label,
-                      "the label " + quoted(name_of(key)) + " is also defined by varno, for the directive on line " +
-                          number_text(directive_line) +
-                          "; the assembler rejects the second definition; choose a name of another form",
-                      where.varno_line);
+        found_.add_as_at_end(finding {name.start, finding_kind::generated_label,
+                                      "the label " + quoted(name_of(key)) +
+                                          " is also defined by varno, for the directive on line " +
+                                          number_text(directive_line) +
+                                          "; the assembler rejects the second definition; choose a name of another form",
+                                      varno_line, name, std::nullopt, {}});
     }
 
     static std::string name_of(std::uint64_t key)

@@ -32,7 +32,7 @@ struct scopes {
 struct local_use {
     std::string name;
     scopes scope;
-    source_position at;
+    source_range at;
     std::int64_t varno_line;
 };
 
@@ -87,7 +87,7 @@ public:
     {
         const std::vector<local_use>& uses = unresolved_.empty() ? stretch_uses_ : unresolved_;
         if (!uses.empty())
-            return source_position {uses.front().at.line, 1, 1};
+            return source_position {uses.front().at.start.line, 1, 1};
         if (origin_)
             return source_position {origin_->start_column.at().line, 1, 1};
         return std::nullopt;
@@ -149,8 +149,8 @@ private:
     void add_use(std::string_view name, const line_step& origin)
     {
         std::size_t index = origin.read.find(name, origin.label_length);
-        stretch_uses_.push_back({std::string(name), scope_, position_in(origin, index == std::string_view::npos ? 0 : index),
-                                 origin.varno_line});
+        source_range at = index == std::string_view::npos ? range_in(origin, 0, 0) : range_in(origin, index, name.size());
+        stretch_uses_.push_back({std::string(name), scope_, at, origin.varno_line});
     }
 
     static std::string qualified(const std::string& scope, const std::string& name)

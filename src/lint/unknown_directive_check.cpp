@@ -13,6 +13,7 @@
 #include "lint/checks.h"
 #include "lint/dot_words.h"
 #include "lint/message_text.h"
+#include "lint/step_fix.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ bool defines_name(std::string_view word)
 
 struct pending {
     std::string word;
-    source_position at;
-    std::int64_t varno_line;
-    std::string text;
+    finding found;
 };
 
 class check final : public line_observer {
@@ -68,26 +67,35 @@ public:
             labels_.emplace(word);
             return;
         }
-        source_position at = position_in(step, step.label_length + start);
+        std::size_t at = step.label_length + start;
+        source_range range = range_in(step, at, word.size());
+        finding found {range.start, finding_kind::unknown_directive, message(word, *meant), step.varno_line, range,
+                       std::nullopt, {}};
+        // The loop that .UNTILCXZ means is no longer the loop once a
+        // condition of its own is joined to it.
+        bool operands = next < text.size() && text[next] != ';';
+        if (meant->hint.empty() || !operands) {
+            std::string replacement(meant->hint.empty() ? meant->keyword : meant->hint);
+            found.fixes = sound_on_line(step, {fix_in(step, at, word.size(), replacement, "Write " + quoted(replacement))});
+        }
         if (dot_labels_ && !dot_labels_->count(word))
-            found_.add_as_at_end(at, finding_kind::unknown_directive, message(word, *meant), step.varno_line);
+            found_.add_as_at_end(std::move(found));
         else
-            candidates_.push_back({std::string(word), at, step.varno_line, message(word, *meant)});
+            candidates_.push_back({std::string(word), std::move(found)});
     }
 
     void finish(const run_end&) override
     {
         for (pending& candidate : candidates_)
             if (!labels_.count(candidate.word))
-                found_.add_at(candidate.at, finding_kind::unknown_directive, std::move(candidate.text),
-                              candidate.varno_line);
+                found_.add(std::move(candidate.found));
     }
 
     std::optional<source_position> holds_from() const override
     {
         if (candidates_.empty())
             return std::nullopt;
-        return candidates_.front().at;
+        return candidates_.front().found.at;
     }
 
 private:
