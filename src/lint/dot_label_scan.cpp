@@ -77,10 +77,14 @@ void dot_label_scan::take_byte(char c, word_set& found)
         take_byte(c, found);
 }
 
+// A data word, EQU or LABEL after the dot word makes it a label: words of
+// two to five letters, so most second words are passed over at once.
 void dot_label_scan::end_second_word(word_set& found)
 {
+    state_ = state::outside;
+    if (second_word_.size() < 2 || second_word_.size() > 5)
+        return;
     std::string upper = upper_case(second_word_);
     if ((is_data_word(second_word_) || upper == "EQU" || upper == "LABEL") && keyword_meant(word_))
         found.emplace(word_);
-    state_ = state::outside;
 }
