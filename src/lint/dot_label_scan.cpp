@@ -1,8 +1,10 @@
 #include "lint/dot_label_scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "analysis/char_classes.h"
+#include "analysis/directive_table.h"
 #include "lint/assembler_words.h"
 #include "lint/dot_words.h"
 #include "lint/message_text.h"
@@ -14,6 +16,16 @@ bool is_word_char(char c)
 {
     unsigned char byte = static_cast<unsigned char>(c);
     return is_letter(byte) || is_digit(byte) || c == '_';
+}
+
+// A keyword as it stands is no near miss of one: most dot words of a
+// source.
+bool is_keyword(std::string_view word)
+{
+    for (const directive_row& row : directive_table)
+        if (row.keyword == word)
+            return true;
+    return false;
 }
 
 // Longer words are no keyword's near miss nor a data word; a byte more
@@ -31,6 +43,15 @@ void dot_label_scan::take(std::string_view bytes, word_set& found)
             if (!dot)
                 return;
             at = static_cast<std::size_t>(static_cast<const char*>(dot) - bytes.data());
+        } else if (state_ == state::word) {
+            // The rest of the word at once, up to a carriage return or its end.
+            std::size_t end = at;
+            while (end < bytes.size() && is_word_char(bytes[end]))
+                ++end;
+            word_.append(bytes.substr(at, std::min(end - at, longest_word + 1 - std::min(word_.size(), longest_word + 1))));
+            at = end;
+            if (at == bytes.size())
+                return;
         }
         take_byte(bytes[at++], found);
     }
@@ -55,9 +76,14 @@ void dot_label_scan::take_byte(char c, word_set& found)
         state_ = state::after_word;
         [[fallthrough]];
     case state::after_word:
-        if (c == ':' && keyword_meant(word_))
+        if (is_keyword(word_))
+            state_ = state::outside;
+        else if (c == ':' && keyword_meant(word_))
             found.emplace(word_);
-        state_ = is_whitespace(static_cast<unsigned char>(c)) ? state::blanks : state::outside;
+        else
+            state_ = is_whitespace(static_cast<unsigned char>(c)) ? state::blanks : state::outside;
+        if (c == ':')
+            state_ = state::outside;
         break;
     case state::blanks:
         if (is_whitespace(static_cast<unsigned char>(c)))

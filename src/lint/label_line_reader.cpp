@@ -61,6 +61,19 @@ void label_line_reader::take(std::string_view piece)
 {
     std::size_t at = 0;
     for (; at < piece.size() && head_ != head::decided; ++at) {
+        if (head_ == head::word) {
+            // The rest of the first word at once.
+            std::size_t end = at;
+            while (end < piece.size() && is_name_char(piece[end]))
+                ++end;
+            if (end > at) {
+                word_.append(piece.substr(at, end - at));
+                previous_ = piece[end - 1];
+                at = end;
+                if (at == piece.size())
+                    break;
+            }
+        }
         char c = piece[at];
         bool in_head = head_ == head::blanks || head_ == head::word;
         read_head(c);
