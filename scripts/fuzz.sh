@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzz target with clang and runs it: first on every input that
-# ever failed (fuzz/regressions/*.A; the files beside each record its run for
-# the test suite and are no inputs), then for the given number of seconds on
-# a corpus that grows in build/fuzz/corpus.  Further arguments go to
-# libFuzzer, for example -jobs=8 -workers=8 for a long run on eight cores.
+# Builds the fuzz targets with clang and runs them: first each on every
+# input that ever failed (fuzz/regressions/*.A; the files beside each record
+# its run for the test suite and are no inputs), then for the given number
+# of seconds in all, half for the pipeline (its corpus grows in
+# build/fuzz/corpus) and a quarter each for varnolint alone and varnolint
+# from pieces (build/fuzz/<target>.corpus, logs in build/fuzz/<target>.logs).
+# Further arguments go to libFuzzer, for example -jobs=8 -workers=8 for a
+# long run on eight cores.
 #   bash scripts/fuzz.sh [seconds] [libFuzzer options...]
 # The build and the fuzzer write to logs under build/fuzz/; the console gets
 # a summary (executions, coverage, crashes) and the log's path, and on a
@@ -29,10 +32,12 @@ if ! { cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DVARNO_WERROR="
   exit 1
 fi
 
-fuzzer=$PWD/build/fuzz/pipeline_fuzzer
+# The whole pipeline against the independent checker; varnolint alone; and
+# varnolint from memory against varnolint from a source read in pieces.
+targets=(pipeline_fuzzer lint_fuzzer lint_pieces_fuzzer)
 corpus=$PWD/build/fuzz/corpus
 artifacts=$PWD/build/fuzz/artifacts
-mkdir -p "$corpus" "$artifacts"
+mkdir -p "$artifacts"
 
 # The lines where the fuzzer, a sanitizer or the checker report a fault.
 fault_pattern='property violated|==[0-9]+== *ERROR|runtime error|deadly signal'
@@ -62,42 +67,59 @@ summarise() {
             <<<"$done_line"), ${executions:-?} executions, $crashes crashes (log: $log)"
 }
 
+# Every target replays every input that ever failed, as each of its checks
+# may be the one that fails on it.
 replay_log=$logs/replay.log
-if ! "$fuzzer" fuzz/regressions/*.A >"$replay_log" 2>&1; then
-  show_failure "$replay_log"
-  exit 1
-fi
-echo "fuzz regressions: replayed $(grep -c '^Executed' "$replay_log") inputs (log: $replay_log)"
-
-# Seeds: the committed corpus, the regressions and every source in the tests.
-# The golden cases are all called NAME.A, so each seed is named by its path.
-cp fuzz/corpus/* fuzz/regressions/*.A "$corpus"/
-find tests -type f -name '*.A' | while read -r seed; do
-  cp "$seed" "$corpus/${seed//\//_}"
+: >"$replay_log"
+for target in "${targets[@]}"; do
+  if ! "$PWD/build/fuzz/$target" fuzz/regressions/*.A >>"$replay_log" 2>&1; then
+    show_failure "$replay_log"
+    exit 1
+  fi
 done
+echo "fuzz regressions: replayed $(( $(grep -c '^Executed' "$replay_log") / ${#targets[@]} )) inputs on each of ${#targets[@]} targets (log: $replay_log)"
 
-# With -jobs libFuzzer writes one log per job, fuzz-<n>.log, itself.
-rm -f "$logs"/fuzz-*.log
-fuzz_log=$logs/fuzz.log
-status=0
-(cd build/fuzz &&
-  "$fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=10 -print_final_stats=1 \
-    -dict="$OLDPWD/fuzz/varno.dict" -artifact_prefix="$artifacts/" "$@" "$corpus") >"$fuzz_log" 2>&1 || status=$?
-job_logs=("$logs"/fuzz-*.log)
-[[ -e ${job_logs[0]} ]] || job_logs=("$fuzz_log")
-
-if ((status != 0)); then
-  shown=0
-  for log in "${job_logs[@]}"; do
-    if grep -q -E "$fault_pattern" "$log"; then
-      show_failure "$log"
-      shown=1
-    fi
+# fuzz_target TARGET SECONDS CORPUS LOGS: one target's bounded run, its
+# corpus seeded with the committed corpus, the regressions and every source
+# in the tests (the golden cases are all called NAME.A, so each seed is
+# named by its path); its logs, one per job with -jobs, under LOGS.
+fuzz_target() {
+  local target=$1 time=$2 corpus=$3 logs=$4
+  mkdir -p "$corpus" "$logs"
+  cp fuzz/corpus/* fuzz/regressions/*.A "$corpus"/
+  find tests -type f -name '*.A' | while read -r seed; do
+    cp "$seed" "$corpus/${seed//\//_}"
   done
-  ((shown)) || show_failure "$fuzz_log"
-  echo "the fuzzer ended with status $status"
-  exit 1
-fi
-for log in "${job_logs[@]}"; do
-  echo "fuzzed $seconds s: $(summarise "$log")"
-done
+  # With -jobs libFuzzer writes one log per job, fuzz-<n>.log, itself.
+  rm -f "$logs"/fuzz-*.log
+  local fuzz_log=$logs/fuzz.log status=0
+  (cd "$logs" &&
+    "$OLDPWD/build/fuzz/$target" -max_total_time="$time" -max_len=8192 -timeout=10 -print_final_stats=1 \
+      -dict="$OLDPWD/fuzz/varno.dict" -artifact_prefix="$artifacts/" "${options[@]}" "$corpus") >"$fuzz_log" 2>&1 ||
+    status=$?
+  local job_logs=("$logs"/fuzz-*.log)
+  [[ -e ${job_logs[0]} ]] || job_logs=("$fuzz_log")
+  if ((status != 0)); then
+    local shown=0 log
+    for log in "${job_logs[@]}"; do
+      if grep -q -E "$fault_pattern" "$log"; then
+        show_failure "$log"
+        shown=1
+      fi
+    done
+    ((shown)) || show_failure "$fuzz_log"
+    echo "$target ended with status $status"
+    exit 1
+  fi
+  for log in "${job_logs[@]}"; do
+    echo "$target fuzzed $time s: $(summarise "$log")"
+  done
+}
+
+# The time is shared: half for the whole pipeline against its checker, a
+# quarter each for varnolint alone and for varnolint from pieces.
+options=("$@")
+quarter=$(( seconds / 4 > 0 ? seconds / 4 : 1 ))
+fuzz_target pipeline_fuzzer $(( seconds - 2 * quarter > 0 ? seconds - 2 * quarter : 1 )) "$corpus" build/fuzz
+fuzz_target lint_fuzzer "$quarter" "$PWD/build/fuzz/lint_fuzzer.corpus" build/fuzz/lint_fuzzer.logs
+fuzz_target lint_pieces_fuzzer "$quarter" "$PWD/build/fuzz/lint_pieces_fuzzer.corpus" build/fuzz/lint_pieces_fuzzer.logs

@@ -44,6 +44,10 @@ needs=(
   lintian:/usr/bin/lintian
   # make run, the example in DOSBox.
   dosbox:/usr/bin/dosbox
+  # varnolint --diff applied by the real tools; its SARIF checked against the schema.
+  git:/usr/bin/git
+  patch:/usr/bin/patch
+  python3-jsonschema:/usr/lib/python3/dist-packages/jsonschema/__init__.py
 )
 
 missing=()

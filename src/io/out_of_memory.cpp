@@ -23,3 +23,21 @@ void install_out_of_memory_handler(diagnostics& report)
     reported_to = &report;
     std::set_new_handler(end_for_lack_of_memory);
 }
+
+// The message and status of install_out_of_memory_message, for the same
+// reason globals.
+static std::string_view message_to_write;
+static int status_to_end_with = 0;
+
+[[noreturn]] static void end_with_message()
+{
+    os_write_all(2, message_to_write.data(), message_to_write.size());
+    os_end_process(status_to_end_with);
+}
+
+void install_out_of_memory_message(std::string_view message, int status)
+{
+    message_to_write = message;
+    status_to_end_with = status;
+    std::set_new_handler(end_with_message);
+}

@@ -16,8 +16,14 @@ namespace {
 struct open_block {
     source_position opened_at; // of its keyword
     std::int64_t varno_line;
-    std::string keyword;
-    std::optional<std::int64_t> else_line; // of an if-chain's .ELSE, once it has one
+    const directive_row* row;  // its keyword's, which the line spells as the row does
+};
+
+// An if-chain's .ELSE, kept apart from the blocks, since few chains at once
+// have one.
+struct chain_else {
+    std::size_t level; // of its chain in varno's block stack, from 1
+    source_position at;
 };
 
 class check final : public line_observer {
@@ -32,8 +38,7 @@ public:
         std::size_t keyword_at = step.label_length + layout.keyword;
         std::string_view keyword = step.remainder().substr(layout.keyword, layout.keyword_end - layout.keyword);
         if (!step.diagnostic.empty())
-            found_.add(step, keyword_at, finding_kind::block_mismatch,
-                       "varno reports \"" + std::string(step.diagnostic) + "\" here and keeps the line as a comment only");
+            report_diagnostic(step, keyword_at, keyword);
         else
             switch (step.kind) {
             case DIR_ELSE:
@@ -49,8 +54,17 @@ public:
         // Only the ends of the stack change in a step: one block pushed, or
         // the innermost popped.
         blocks_.resize(static_cast<std::size_t>(step.depth_after));
+        while (!elses_.empty() && elses_.back().level > blocks_.size())
+            elses_.pop_back();
         if (step.depth_after > step.depth_before)
-            blocks_.back() = {position_in(step, keyword_at), step.varno_line, std::string(keyword), std::nullopt};
+            blocks_.back() = {position_in(step, keyword_at), step.varno_line, step.row};
+    }
+
+    std::optional<source_position> holds_from() const override
+    {
+        if (reported_ >= blocks_.size())
+            return std::nullopt;
+        return blocks_[reported_].opened_at;
     }
 
     void finish(const run_end& end) override
@@ -58,34 +72,57 @@ public:
         for (std::size_t level = 0; level < end.open_blocks.size() && level < blocks_.size(); ++level) {
             const block& open = end.open_blocks[level];
             const open_block& opened = blocks_[level];
-            std::string text = quoted(opened.keyword) + " is never closed: the file ends with its block open, ";
+            reported_ = level + 1;
+            std::string text = quoted(opened.row->keyword) + " is never closed: the file ends with its block open, ";
             if (open.block_kind == DIR_IF)
                 text += "so no .ENDIF defines _f" + number_text(open.branch_label.value) + " and _e" +
                         number_text(open.end_label.value);
             else
                 text += "so no loop closer jumps back to _b" + number_text(open.branch_label.value) + " or defines _f" +
                         number_text(open.branch_label.value);
-            found_.add_at(opened.opened_at, finding_kind::block_mismatch, text, opened.varno_line);
+            found_.add_at(ascii_range(opened.opened_at, opened.row->keyword.size()), finding_kind::block_mismatch, text,
+                          opened.varno_line);
         }
     }
 
 private:
     finding_list& found_;
     std::vector<open_block> blocks_; // level 1 first, as varno's block stack
+    std::vector<chain_else> elses_;  // innermost last
+    std::size_t reported_ = 0;       // of those never closed, once the file has ended
+
+    // The block open before the line, if any, is the second place: a closer
+    // of another kind, or a branch of a loop, is a mismatch with it.
+    void report_diagnostic(const line_step& step, std::size_t keyword_at, std::string_view keyword)
+    {
+        source_range range = range_in(step, keyword_at, keyword.size());
+        finding found {range.start, finding_kind::block_mismatch,
+                       "varno reports \"" + std::string(step.diagnostic) + "\" here and keeps the line as a comment only",
+                       step.varno_line, range, std::nullopt, {}};
+        if (!blocks_.empty()) {
+            const open_block& open = blocks_.back();
+            found.related = related_place {ascii_range(open.opened_at, open.row->keyword.size()),
+                                           "the block open here, " + quoted(open.row->keyword)};
+        }
+        found_.add(std::move(found));
+    }
 
     void see_branch(const line_step& step, std::size_t keyword_at, std::string_view keyword)
     {
         if (blocks_.empty())
             return;
-        open_block& chain = blocks_.back();
-        if (chain.else_line) {
-            found_.add(step, keyword_at, finding_kind::dead_branch,
-                       "dead branch: " + quoted(keyword) + " after the chain's .ELSE on line " +
-                           number_text(*chain.else_line) + "; no jump leads to the code after it, which never runs");
+        source_range range = range_in(step, keyword_at, keyword.size());
+        if (!elses_.empty() && elses_.back().level == blocks_.size()) {
+            source_range else_at = ascii_range(elses_.back().at, std::string_view(".ELSE").size());
+            found_.add(finding {range.start, finding_kind::dead_branch,
+                                "dead branch: " + quoted(keyword) + " after the chain's .ELSE on line " +
+                                    number_text(else_at.start.line) +
+                                    "; no jump leads to the code after it, which never runs",
+                                step.varno_line, range, related_place {else_at, "the chain's .ELSE"}, {}});
             return;
         }
         if (step.kind == DIR_ELSE)
-            chain.else_line = position_in(step, keyword_at).line;
+            elses_.push_back({blocks_.size(), range.start});
     }
 };
 

@@ -18,14 +18,18 @@ std::unique_ptr<line_observer> keyword_check(finding_list& found);
 // Dead branches, blocks never closed, varno's diagnostics.
 std::unique_ptr<line_observer> block_check(finding_list& found);
 // The source's labels.
-std::unique_ptr<line_observer> label_check(finding_list& found, const std::optional<name_set>& own_names);
+// `generated_forms`: the generated forms the source has as labels, when known.
+std::unique_ptr<line_observer> label_check(finding_list& found, const name_set* generated_forms);
 // Local labels and the generated labels between them.
 std::unique_ptr<line_observer> local_label_check(finding_list& found);
 // What the reader does with Control-Z and long lines.
 std::unique_ptr<line_observer> reader_check(finding_list& found);
 
 // A dot word near a keyword, or another assembler's spelling of one.
-std::unique_ptr<line_observer> unknown_directive_check(finding_list& found);
+// `dot_labels`: the dot words the source may define as labels, when known.
+std::unique_ptr<line_observer> unknown_directive_check(finding_list& found, const word_set* dot_labels);
+// A condition written as another assembler's expression.
+std::unique_ptr<line_observer> expression_condition_check(finding_list& found);
 // Operands after a keyword that takes none.
 std::unique_ptr<line_observer> ignored_operands_check(finding_list& found);
 // Blanks that are no ASCII blank.
@@ -34,5 +38,5 @@ std::unique_ptr<line_observer> blank_check(finding_list& found);
 std::unique_ptr<line_observer> hidden_label_check(finding_list& found);
 
 // Every check.
-// `own_names`: the generated forms the source has as labels, when known.
-std::vector<std::unique_ptr<line_observer>> all_checks(finding_list& found, const std::optional<name_set>& own_names);
+// `own`: what the first reading found, when the source could be read twice.
+std::vector<std::unique_ptr<line_observer>> all_checks(finding_list& found, const std::optional<own_names>& own);

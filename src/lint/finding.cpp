@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "io/decimal.h"
+#include "lint/step_fix.h"
 
 std::string_view kind_name(finding_kind kind)
 {
@@ -25,27 +26,105 @@ std::string_view kind_name(finding_kind kind)
     case finding_kind::unused_flags: return "unused-flags";
     case finding_kind::hidden_byte: return "hidden-byte";
     case finding_kind::label_hides_directive: return "label-hides-directive";
+    case finding_kind::expression_condition: return "expression-condition";
     }
     return "";
 }
 
+const fix* sole_fix(const finding& found)
+{
+    return found.fixes.size() == 1 ? &found.fixes.front() : nullptr;
+}
+
 void finding_list::add(const line_step& step, std::size_t index, finding_kind kind, std::string text)
 {
-    add_at(position_in(step, index), kind, std::move(text), step.varno_line);
+    add(step, index, word_length(step.read, index), kind, std::move(text));
 }
+
+void finding_list::add(const line_step& step, std::size_t index, std::size_t length, finding_kind kind,
+                       std::string text, std::vector<fix> fixes)
+{
+    source_range range = range_in(step, index, length);
+    add(finding {range.start, kind, std::move(text), step.varno_line, range, std::nullopt,
+                 sound_on_line(step, std::move(fixes))});
+}
+
+bool stands_before(const source_position& a, const source_position& b)
+{
+    return a.line != b.line ? a.line < b.line : a.byte_column < b.byte_column;
+}
+
+namespace {
+
+// Of the findings added at the end of the file, at one place: those of the
+// checks in the order of all_checks, each of which adds its own kind then,
+// all after those of the run.
+int end_rank(finding_kind kind)
+{
+    switch (kind) {
+    case finding_kind::block_mismatch: return 1;
+    case finding_kind::generated_label: return 2;
+    case finding_kind::local_label_scope: return 3;
+    case finding_kind::early_end: return 4;
+    case finding_kind::unknown_directive: return 5;
+    default: return 6;
+    }
+}
+
+} // namespace
 
 void finding_list::add_at(source_position at, finding_kind kind, std::string text, std::int64_t varno_line)
 {
-    found_.push_back({at, kind, std::move(text), varno_line});
+    add(finding {at, kind, std::move(text), varno_line, {at, at}, std::nullopt, {}});
 }
 
-std::vector<finding> finding_list::sorted() const
+void finding_list::add_at(source_range range, finding_kind kind, std::string text, std::int64_t varno_line)
 {
-    std::vector<finding> in_order = found_;
-    std::stable_sort(in_order.begin(), in_order.end(), [](const finding& a, const finding& b) {
-        return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.byte_column < b.at.byte_column;
-    });
-    return in_order;
+    add(finding {range.start, kind, std::move(text), varno_line, range, std::nullopt, {}});
+}
+
+void finding_list::add(finding found)
+{
+    int rank = file_ended_ ? end_rank(found.kind) : 0;
+    hold({std::move(found), rank});
+}
+
+void finding_list::add_as_at_end(finding found)
+{
+    int rank = end_rank(found.kind);
+    hold({std::move(found), rank});
+}
+
+// Behind every held finding that does not go after it; nearly always at
+// the end.
+void finding_list::hold(held_finding found)
+{
+    auto goes_before = [](const held_finding& a, const held_finding& b) {
+        if (stands_before(a.found.at, b.found.at) || stands_before(b.found.at, a.found.at))
+            return stands_before(a.found.at, b.found.at);
+        return a.end_rank < b.end_rank;
+    };
+    held_.insert(std::upper_bound(held_.begin(), held_.end(), found, goes_before), std::move(found));
+    if (held_.size() >= many && floor_)
+        send_up_to(floor_());
+}
+
+// What the run may still add at `from` goes after those held there, but
+// not after those that go at the end.
+void finding_list::send_up_to(source_position from)
+{
+    while (!held_.empty() && !stands_before(from, held_.front().found.at) &&
+           (stands_before(held_.front().found.at, from) || held_.front().end_rank == 0)) {
+        send_(held_.front().found);
+        held_.pop_front();
+    }
+}
+
+void finding_list::send_all()
+{
+    for (const held_finding& held : held_)
+        send_(held.found);
+    held_.clear();
 }
 
 std::string format_finding(std::string_view source_name, const finding& found, column_rule columns)

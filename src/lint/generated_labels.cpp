@@ -12,6 +12,21 @@ bool is_generated_label_name(std::string_view name)
     return true;
 }
 
+std::optional<std::uint64_t> generated_label_key(std::string_view name)
+{
+    // A run takes one number a directive at most, so 2^60 lie beyond any.
+    constexpr std::uint64_t beyond_any = std::uint64_t {1} << 60;
+    if (!is_generated_label_name(name) || name.size() > 2 + 18)
+        return std::nullopt;
+    std::uint64_t number = 0;
+    for (char c : name.substr(2))
+        number = number * 10 + static_cast<std::uint64_t>(c - '0');
+    if (number >= beyond_any)
+        return std::nullopt;
+    std::uint64_t letter = name[1] == 'f' ? 0 : name[1] == 'e' ? 1 : 2;
+    return number * 3 + letter;
+}
+
 std::vector<std::string_view> generated_definitions(std::string_view output)
 {
     std::vector<std::string_view> names;

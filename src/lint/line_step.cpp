@@ -35,6 +35,35 @@ source_position position_of_taken(const line_step& step, std::size_t index)
     return count.at();
 }
 
+source_range range_of_taken(const line_step& step, std::size_t index, std::size_t length)
+{
+    column_count count = step.start_column;
+    count.pass(step.taken.substr(0, index));
+    source_position start = count.at();
+    count.pass(step.taken.substr(index, length));
+    return {start, count.at()};
+}
+
+std::size_t offset_in(const line_step& step, std::size_t index)
+{
+    return step.start + taken_offset(step, index);
+}
+
+source_range range_in(const line_step& step, std::size_t index, std::size_t length)
+{
+    std::size_t from = taken_offset(step, index);
+    std::size_t to = length == 0 ? from : taken_offset(step, index + length - 1) + 1;
+    return range_of_taken(step, from, to - from);
+}
+
+std::size_t word_length(std::string_view text, std::size_t index)
+{
+    std::size_t end = index;
+    while (end < text.size() && !is_whitespace(static_cast<unsigned char>(text[end])))
+        ++end;
+    return end - index;
+}
+
 void kept_step::keep(const line_step& step)
 {
     taken_.assign(step.taken);

@@ -6,29 +6,18 @@
 // every plain label starting a scope (as the assembler does) and once with
 // only the source's own (as the source reads), and a reference that the
 // second way finds and the first does not is reported.
-#include <algorithm>
-#include <array>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "analysis/char_classes.h"
-#include "lint/assembler_words.h"
 #include "lint/checks.h"
 #include "lint/message_text.h"
-#include "lint/directive_layout.h"
 #include "lint/generated_labels.h"
+#include "lint/label_line_reader.h"
 
 namespace {
-
-bool starts_local_name(std::string_view text, std::size_t at)
-{
-    if (at + 1 >= text.size() || text[at] != '.' || text[at + 1] == '.')
-        return false;
-    unsigned char next = static_cast<unsigned char>(text[at + 1]);
-    return is_letter(next) || next == '_' || next == '?' || next == '@' || next == '$';
-}
 
 struct scope {
     std::string name;
@@ -43,7 +32,7 @@ struct scopes {
 struct local_use {
     std::string name;
     scopes scope;
-    source_position at;
+    source_range at;
     std::int64_t varno_line;
 };
 
@@ -56,7 +45,7 @@ struct local_definition {
 // labels, so a stretch's uses are settled when it ends; a use it leaves
 // open waits for the end of the source's own scope, which may still define
 // the name the source means.  So no more is kept than one scope's names.
-class check final : public line_observer {
+class check final : public line_observer, public label_line_reader::listener {
 public:
     explicit check(finding_list& found) : found_(found) {}
 
@@ -64,19 +53,16 @@ public:
     {
         std::string_view output = step.output;
         while (!output.empty()) {
-            output_line line = next_output_line(output);
-            output.remove_prefix(line.length);
-            if (!origin_ && line.complete) {
-                // The common case: a whole line in one step, read where it stands.
-                read_output_line(line.text, line.can_matter, step);
-                continue;
-            }
             if (!origin_)
                 origin_ = &step;
-            pending_ += line.text;
-            pending_can_matter_ = pending_can_matter_ || line.can_matter;
-            if (line.complete)
-                end_output_line();
+            std::size_t line_feed = output.find('\n');
+            if (line_feed == std::string_view::npos) {
+                reader_.take(output);
+                break;
+            }
+            reader_.take_last(output.substr(0, line_feed));
+            origin_ = nullptr;
+            output.remove_prefix(line_feed + 1);
         }
         // An output line that goes on in a later step keeps the step that
         // began it.
@@ -89,108 +75,38 @@ public:
     void finish(const run_end&) override
     {
         if (origin_)
-            end_output_line();
+            reader_.end_line();
         end_stretch();
         end_source_scope();
     }
 
+    // A use waits for the end of its stretch, and then for the end of the
+    // source's scope; every later one stands on its line or after it, as do
+    // those of an output line still being put together.
+    std::optional<source_position> holds_from() const override
+    {
+        const std::vector<local_use>& uses = unresolved_.empty() ? stretch_uses_ : unresolved_;
+        if (!uses.empty())
+            return source_position {uses.front().at.start.line, 1, 1};
+        if (origin_)
+            return source_position {origin_->start_column.at().line, 1, 1};
+        return std::nullopt;
+    }
+
+    void defines_local(std::string_view name) override { define(name, *origin_); }
+    void defines_plain(std::string_view label) override { start_scope(label, *origin_); }
+    void uses_local(std::string_view name) override { add_use(name, *origin_); }
+
 private:
     finding_list& found_;
-    std::string pending_;
-    bool pending_can_matter_ = false;
-    const line_step* origin_ = nullptr; // the step that began the pending output line
+    label_line_reader reader_ {*this};
+    const line_step* origin_ = nullptr; // the step that began the output line being read
     kept_step kept_origin_;
     scopes scope_;
     std::set<std::string, std::less<>> stretch_definitions_;
     std::vector<local_use> stretch_uses_;
     std::map<std::string, local_definition, std::less<>> source_definitions_;
     std::vector<local_use> unresolved_;
-
-    // The front of an output text up to its line feed, without it or a
-    // carriage return before it, found in one pass with what tells whether
-    // the line can matter: without a dot before its comment it holds no
-    // local name, and without a colon it can only define a plain label that
-    // begins in its first column.
-    struct output_line {
-        std::string_view text;
-        std::size_t length = 0; // what it takes of the output, the line feed included
-        bool complete = false;  // it ends with a line feed
-        bool can_matter = false;
-    };
-
-    static output_line next_output_line(std::string_view output)
-    {
-        static constexpr auto stops = [] {
-            std::array<bool, 256> table {};
-            table['\n'] = table['.'] = table[':'] = table[';'] = table['\''] = table['"'] = true;
-            return table;
-        }();
-        output_line line;
-        line.can_matter = !is_blank_or_tab(output[0]) && output[0] != '\r' && output[0] != '\n';
-        std::size_t at = 0;
-        while (at < output.size() && !stops[static_cast<unsigned char>(output[at])])
-            ++at;
-        if (at < output.size() && output[at] != '\n') {
-            // What follows a comment's ";" cannot matter; a quote may hide one.
-            line.can_matter = line.can_matter || output[at] != ';';
-            at = std::min(output.find('\n', at), output.size());
-        }
-        line.complete = at < output.size();
-        line.length = at + (line.complete ? 1 : 0);
-        line.text = output.substr(0, at);
-        if (line.complete && line.text.ends_with('\r'))
-            line.text.remove_suffix(1);
-        return line;
-    }
-
-    void end_output_line()
-    {
-        if (pending_.ends_with('\r'))
-            pending_.pop_back();
-        read_output_line(pending_, pending_can_matter_, *origin_);
-        pending_.clear();
-        pending_can_matter_ = false;
-        origin_ = nullptr;
-    }
-
-    void read_output_line(std::string_view line, bool can_matter, const line_step& origin)
-    {
-        if (!can_matter)
-            return;
-        std::size_t comment = comment_start(line, 0, line.size());
-        std::string_view code = line.substr(0, comment == std::string_view::npos ? line.size() : comment);
-        std::size_t start = 0;
-        while (start < code.size() && is_blank_or_tab(code[start]))
-            ++start;
-        std::size_t end = start;
-        while (end < code.size() && is_name_char(code[end]))
-            ++end;
-        std::string_view word = code.substr(start, end - start);
-        std::size_t uses_from = 0;
-        if (starts_local_name(code, start)) {
-            define(word, origin);
-            uses_from = end;
-        } else if (!word.empty() && !is_digit(static_cast<unsigned char>(word[0])) && defines_plain_label(code, start, end)) {
-            start_scope(word, origin);
-            uses_from = end;
-        }
-        find_uses(code, uses_from, origin);
-    }
-
-    static bool defines_plain_label(std::string_view code, std::size_t start, std::size_t end)
-    {
-        if (end < code.size() && code[end] == ':')
-            return true;
-        if (start != 0 || end == code.size() || !is_blank_or_tab(code[end]))
-            return false;
-        std::size_t next = end;
-        while (next < code.size() && is_blank_or_tab(code[next]))
-            ++next;
-        std::size_t next_end = next;
-        while (next_end < code.size() && is_name_char(code[next_end]))
-            ++next_end;
-        return is_data_word(code.substr(next, next_end - next));
-    }
 
     void define(std::string_view name, const line_step& origin)
     {
@@ -230,33 +146,11 @@ private:
         source_definitions_.clear();
     }
 
-    void find_uses(std::string_view code, std::size_t from, const line_step& origin)
-    {
-        for (std::size_t at = from; at < code.size(); ++at) {
-            char c = code[at];
-            if (c == '\'' || c == '"') {
-                std::size_t partner = code.find(c, at + 1);
-                if (partner == std::string_view::npos)
-                    return;
-                at = partner;
-                continue;
-            }
-            bool after_name = at > 0 && (is_name_char(code[at - 1]) || code[at - 1] == ']' || code[at - 1] == ')');
-            if (after_name || !starts_local_name(code, at))
-                continue;
-            std::size_t end = at + 1;
-            while (end < code.size() && is_name_char(code[end]))
-                ++end;
-            add_use(code.substr(at, end - at), origin);
-            at = end - 1;
-        }
-    }
-
     void add_use(std::string_view name, const line_step& origin)
     {
         std::size_t index = origin.read.find(name, origin.label_length);
-        stretch_uses_.push_back({std::string(name), scope_, position_in(origin, index == std::string_view::npos ? 0 : index),
-                                 origin.varno_line});
+        source_range at = index == std::string_view::npos ? range_in(origin, 0, 0) : range_in(origin, index, name.size());
+        stretch_uses_.push_back({std::string(name), scope_, at, origin.varno_line});
     }
 
     static std::string qualified(const std::string& scope, const std::string& name)

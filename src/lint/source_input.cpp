@@ -9,6 +9,8 @@ std::size_t source_input::read(char* into, std::size_t room)
 {
     if (failed_)
         return 0;
+    if (read_)
+        return read_(into, room);
     if (fd_ < 0) {
         std::size_t count = std::min(room, bytes_.size() - taken_);
         std::memcpy(into, bytes_.data() + taken_, count);
@@ -25,6 +27,8 @@ std::size_t source_input::read(char* into, std::size_t room)
 
 bool source_input::rewind()
 {
+    if (read_)
+        return false;
     if (fd_ < 0) {
         taken_ = 0;
         return true;

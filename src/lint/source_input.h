@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 class source_input {
@@ -11,6 +12,9 @@ public:
     // The bytes are not copied: they must outlive the input.
     explicit source_input(std::string_view bytes) : bytes_(bytes) {}
     explicit source_input(int fd) : fd_(fd) {}
+    // Bytes from a reader that cannot go back, as a pipe: `read` puts up to
+    // `room` bytes at `into` and says how many, 0 at the end.
+    explicit source_input(std::function<std::size_t(char* into, std::size_t room)> read) : read_(std::move(read)) {}
 
     // Up to `room` of the next bytes; 0 at the end, or once a read failed.
     std::size_t read(char* into, std::size_t room);
@@ -23,5 +27,6 @@ private:
     std::string_view bytes_;
     std::size_t taken_ = 0;
     int fd_ = -1;
+    std::function<std::size_t(char*, std::size_t)> read_;
     bool failed_ = false;
 };

@@ -4,6 +4,7 @@
 // in two ways.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -11,7 +12,25 @@ struct source_position {
     std::int64_t line = 1;        // from 1
     std::int64_t column = 1;      // from 1, as the GNU rule counts: tab stops every 8, one per character
     std::int64_t byte_column = 1; // from 1, one per byte
+    // From 1, one per character (a tab is one), as SARIF's code points
+    // count; a byte that is no part of a whole UTF-8 character counts one.
+    std::int64_t character_column = 1;
+    // From 1, in UTF-16 units, as editors count by default: a character
+    // past U+FFFF takes two.
+    std::int64_t utf16_column = 1;
 };
+
+// A stretch of one line of the source: its first byte, and where the byte
+// just past its last one stands (on the same line; equal for an empty one).
+struct source_range {
+    source_position start;
+    source_position end;
+};
+
+// The stretch of `length` bytes from `start` that are ASCII and no tab, so
+// that each column passes one a byte: a keyword, a label's name.  Kept as
+// its start alone, such a stretch costs a third of its range.
+source_range ascii_range(source_position start, std::size_t length);
 
 // Counts columns along a line a byte at a time.  A character of UTF-8 takes
 // one column however many bytes it has; a byte that is no part of a whole
@@ -23,6 +42,14 @@ public:
     {
         column_count count;
         count.position_.line = line;
+        return count;
+    }
+
+    // At `position`, which begins no character of more than one byte.
+    static column_count starting_at(source_position position)
+    {
+        column_count count;
+        count.position_ = position;
         return count;
     }
 
@@ -38,4 +65,5 @@ public:
 private:
     source_position position_;
     int continuations_due_ = 0; // bytes still to come of the current UTF-8 character
+    unsigned char lead_ = 0;    // the first byte of the current character
 };

@@ -131,8 +131,8 @@ void trace_run(source_input& input, const std::vector<line_observer*>& observers
         else
             count.pass(step.taken);
     }
-    for (std::int64_t level = 1; level <= run->blocks.depth(); ++level)
-        end.open_blocks.push_back(run->blocks.at(level));
+    if (run->blocks.depth() > 0)
+        end.open_blocks = {&run->blocks.at(1), static_cast<std::size_t>(run->blocks.depth())};
     for (line_observer* observer : observers)
         observer->finish(end);
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "expand/block_stack.h"
@@ -20,7 +22,7 @@ struct run_end {
     // After such a Control-Z: the last line that holds more than the padding
     // editors put after an end mark, or 0 when none does.
     std::int64_t last_line_left_out = 0;
-    std::vector<block> open_blocks; // level 1 first
+    std::span<const block> open_blocks; // level 1 first: the run's own block stack
 };
 
 class line_observer {
@@ -28,6 +30,9 @@ public:
     virtual ~line_observer() = default;
     virtual void see(const line_step& step) = 0;
     virtual void finish(const run_end&) {}
+    // The earliest place where this observer may still report something
+    // about a line it has already seen; nothing when it has nothing waiting.
+    virtual std::optional<source_position> holds_from() const { return std::nullopt; }
 };
 
 void trace_run(source_input& input, const std::vector<line_observer*>& observers);

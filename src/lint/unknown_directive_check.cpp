@@ -2,8 +2,8 @@
 // of one or another assembler's spelling of one: varno copies the line as
 // it stands, and the block it was to open or close is silently missing.
 // A word that the file defines as a label is meant as one, so the
-// findings wait for the end of the file; only words near a keyword are
-// kept, which few are.
+// findings about a word the file may define wait for the end of the file;
+// only words near a keyword are kept, which few are.
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "lint/checks.h"
 #include "lint/dot_words.h"
 #include "lint/message_text.h"
+#include "lint/step_fix.h"
 
 namespace {
 
@@ -31,14 +32,12 @@ bool defines_name(std::string_view word)
 
 struct pending {
     std::string word;
-    source_position at;
-    std::int64_t varno_line;
-    std::string text;
+    finding found;
 };
 
 class check final : public line_observer {
 public:
-    explicit check(finding_list& found) : found_(found) {}
+    check(finding_list& found, const word_set* dot_labels) : found_(found), dot_labels_(dot_labels) {}
 
     void see(const line_step& step) override
     {
@@ -68,20 +67,42 @@ public:
             labels_.emplace(word);
             return;
         }
-        candidates_.push_back({std::string(word), position_in(step, step.label_length + start), step.varno_line,
-                               message(word, *meant)});
+        std::size_t at = step.label_length + start;
+        source_range range = range_in(step, at, word.size());
+        finding found {range.start, finding_kind::unknown_directive, message(word, *meant), step.varno_line, range,
+                       std::nullopt, {}};
+        // The loop that .UNTILCXZ means is no longer the loop once a
+        // condition of its own is joined to it.
+        bool operands = next < text.size() && text[next] != ';';
+        if (meant->hint.empty() || !operands) {
+            std::string replacement(meant->hint.empty() ? meant->keyword : meant->hint);
+            found.fixes = sound_on_line(step, {fix_in(step, at, word.size(), replacement, "Write " + quoted(replacement))});
+        }
+        if (dot_labels_ && !dot_labels_->count(word))
+            found_.add_as_at_end(std::move(found));
+        else
+            candidates_.push_back({std::string(word), std::move(found)});
     }
 
     void finish(const run_end&) override
     {
         for (pending& candidate : candidates_)
             if (!labels_.count(candidate.word))
-                found_.add_at(candidate.at, finding_kind::unknown_directive, std::move(candidate.text),
-                              candidate.varno_line);
+                found_.add(std::move(candidate.found));
+    }
+
+    std::optional<source_position> holds_from() const override
+    {
+        if (candidates_.empty())
+            return std::nullopt;
+        return candidates_.front().found.at;
     }
 
 private:
     finding_list& found_;
+    // Those the first reading found: a word that is none of them is never
+    // a label, and its finding goes out at once.  nullptr when not known.
+    const word_set* dot_labels_;
     std::set<std::string, std::less<>> labels_;
     std::vector<pending> candidates_;
 
@@ -98,7 +119,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<line_observer> unknown_directive_check(finding_list& found)
+std::unique_ptr<line_observer> unknown_directive_check(finding_list& found, const word_set* dot_labels)
 {
-    return std::make_unique<check>(found);
+    return std::make_unique<check>(found, dot_labels);
 }

@@ -74,6 +74,59 @@ TEST(Command, SourceReadOnceGivesTheSameFindings)
     EXPECT_EQ(from_pipe.output, renamed);
 }
 
+// A label that the reader cuts off at the end of a piece of its line goes
+// on in the next piece, as NAME.ASM joins them: the label is the whole
+// name, from a file as from a pipe.
+TEST(Command, LabelCutByTheReaderIsTheNameThatNAME_ASMJoins)
+{
+    struct cut_case {
+        std::string what;
+        std::string source;
+        bool collides;
+    };
+    const cut_case cases[] = {
+        {"_f1 and xx joined: _f1xx, no label of varno's",
+         ".WHILE\n.WEND\n" + std::string(15, '\r') + "_f1" + std::string(239, '\r') + "xx", false},
+        {"_f and 1 joined: _f1, which varno defines",
+         ".WHILE\n.WEND\n" + std::string(252, '\r') + "_f1 equ 3\n", true},
+        {"joined across a Control-Z: _f12, none of varno's", ".IF <cmp ax,1>,E\n.ENDIF\n_f1\x1a" "2:\n", false},
+        {"joined across a Control-Z: _f1, varno's", ".IF <cmp ax,1>,E\n.ENDIF\n_f\x1a" "1:\n", true},
+    };
+    for (const cut_case& c : cases) {
+        scratch_directory scratch;
+        scratch.write("file.A", c.source);
+        scratch.write("copy", c.source);
+        varno_run from_file = lint(scratch, {"file"});
+        varno_run from_pipe = run_process(scratch.path(), {"/bin/sh", "-c",
+                                                           "mkfifo pipe.A && { cat copy >pipe.A & } && exec \"$0\" pipe",
+                                                           varnolint.string()});
+        EXPECT_EQ(from_file.output.find("[generated-label]") != std::string::npos, c.collides)
+            << c.what << "\n" << from_file.output;
+        std::string renamed = std::regex_replace(from_file.output, std::regex("file\\.A:"), "pipe.A:");
+        EXPECT_EQ(from_pipe.output, renamed) << c.what;
+        EXPECT_EQ(from_pipe.status, from_file.status) << c.what;
+    }
+}
+
+// What must grow with the source (here two million blocks never closed)
+// meets a limit on memory: one line and status 2, as for any other reason
+// the check cannot be made, and no abort.
+TEST(Command, MemoryExhaustedIsOneLineAndStatusTwo)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: under a limit on it the run cannot start";
+#endif
+    scratch_directory scratch;
+    std::string source;
+    for (int i = 0; i < 2'000'000; ++i)
+        source += "\t.REPEAT\n";
+    scratch.write("deep.A", source);
+    varno_run run = run_process(scratch.path(), {"/bin/sh", "-c", "ulimit -v 65536 && ulimit -c 0 && exec \"$0\" deep",
+                                                 varnolint.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "varnolint: Out of memory\n");
+}
+
 TEST(Command, VersionIsTheBuildsOwn)
 {
     scratch_directory scratch;
