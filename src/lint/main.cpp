@@ -16,7 +16,7 @@
 #include "io/os_arguments.h"
 #include "io/os_layer.h"
 #include "io/os_signals.h"
-#include "io/os_temporary_file.h"
+#include "io/os_output_file.h"
 #include "io/out_of_memory.h"
 #include "lint/fix_passes.h"
 #include "lint/lint.h"
@@ -179,7 +179,7 @@ int make_fixes(int fd, const file_names& names, const options& chosen)
     fixed_source fixed = fix_source(source);
     if (fixed.text != source) {
         os_ignore_broken_pipes();
-        os_clean_up_before_ending_signals(os_remove_temporary);
+        os_clean_up_before_ending_signals(os_abandon_output);
         replace_result result = replace_source(names.source, fixed.text);
         if (result == replace_result::cannot_open)
             fail("Can't open " + names.source + " for writing; it is left as it was");

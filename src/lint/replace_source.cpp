@@ -2,7 +2,6 @@
 
 #include "io/os_layer.h"
 #include "io/os_output_file.h"
-#include "io/os_temporary_file.h"
 
 replace_result replace_source(const std::string& name, std::string_view bytes)
 {
@@ -15,9 +14,6 @@ replace_result replace_source(const std::string& name, std::string_view bytes)
         return replace_result::cannot_write;
     bool written = os_write_all(fd, bytes.data(), bytes.size());
     written = os_close(fd) && written;
-    if (written)
-        written = os_install_temporary();
-    else
-        os_remove_temporary();
+    written = os_finish_output(written);
     return written ? replace_result::replaced : replace_result::cannot_write;
 }
