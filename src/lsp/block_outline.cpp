@@ -37,7 +37,7 @@ private:
     std::size_t offset_in(const line_step& step, std::size_t index) const
     {
         source_position at = position_in(step, index);
-        return lines_.physical_line_start(at.line) + static_cast<std::size_t>(at.byte_column - 1);
+        return lines_.physical_offset(at.line, at.byte_column);
     }
 
     void add_label(const line_step& step)

@@ -1,5 +1,6 @@
 // The checker's findings as the protocol's diagnostics, pushed to the
-// client with publishDiagnostics.
+// client with publishDiagnostics, and the bytes of the document each
+// covers.
 #pragma once
 
 #include <cstddef>
@@ -10,15 +11,22 @@
 #include "lsp/json_rpc.h"
 #include "lsp/text_lines.h"
 
-// The bytes of the document a finding is about.
+// Bytes of the document, from `start` to just before `end`.
 struct byte_span {
     std::size_t start = 0;
     std::size_t end = 0;
 
+    // The place lies in it, either end included: a cursor just past a word
+    // still stands on it.
     bool holds(std::size_t offset) const { return start <= offset && offset <= end; }
+    bool meets(const byte_span& other) const { return start <= other.end && other.start <= end; }
 };
 
-byte_span span_of(const finding& found, const text_lines& lines, std::string_view text);
+byte_span span_of(const source_range& range, const text_lines& lines);
+
+// One finding as a Diagnostic.
+json diagnostic_json(const std::string& uri, const finding& found, const text_lines& lines,
+                     position_encoding encoding);
 
 // The params of publishDiagnostics for an open document.
 json published_diagnostics(const std::string& uri, const open_document& document, position_encoding encoding);

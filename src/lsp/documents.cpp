@@ -47,6 +47,6 @@ void apply_change(std::string& text, const text_change& change, position_encodin
 
 void text_changed(open_document& document)
 {
-    document.findings = lint_findings(std::string_view(document.text));
+    document.findings = lint_document(document.text);
     document.outline.reset();
 }

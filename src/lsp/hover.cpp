@@ -13,7 +13,7 @@ std::string markdown_escaped(std::string_view text)
 {
     std::string escaped;
     for (char c : text) {
-        if (std::string_view("\\`*_{}[]<>()#+-.!|~").find(c) != std::string_view::npos)
+        if (std::string_view("\\`*_[]<>#|~").find(c) != std::string_view::npos)
             escaped += '\\';
         escaped += c;
     }
@@ -42,12 +42,18 @@ std::string without_carriage_returns(std::string_view output)
     return lines;
 }
 
+// The finding's text, what to do about its kind, and its quick fixes.
 std::string finding_text(const finding& found, bool markdown)
 {
     std::string kind = "[" + std::string(kind_name(found.kind)) + "]";
-    if (!markdown)
-        return "varnolint " + kind + ": " + found.text + "\n";
-    return "**varnolint** `" + kind + "`: " + markdown_escaped(found.text) + "\n";
+    auto shown = [&](std::string_view text) { return markdown ? markdown_escaped(text) : std::string(text); };
+    std::string text = (markdown ? "**varnolint** `" + kind + "`: " : "varnolint " + kind + ": ") + shown(found.text);
+    text += "\n\n" + shown(kind_help(found.kind)) + "\n";
+    for (const fix& way : found.fixes)
+        text += (markdown ? "\n- Quick fix: " : "\nQuick fix: ") + shown(way.title);
+    if (!found.fixes.empty())
+        text += "\n";
+    return text;
 }
 
 std::string expansion_text(std::string_view output, bool markdown)
@@ -72,7 +78,7 @@ json hover_at(open_document& document, text_position at, position_encoding encod
     std::size_t end = offset;
     bool found_any = false;
     for (const finding& found : document.findings) {
-        byte_span span = span_of(found, lines, document.text);
+        byte_span span = span_of(found.range, lines);
         if (!span.holds(offset))
             continue;
         shown += (shown.empty() ? "" : "\n") + finding_text(found, markdown);

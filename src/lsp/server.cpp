@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "lsp/code_actions.h"
 #include "lsp/diagnostics.h"
 #include "lsp/documents.h"
 #include "lsp/hover.h"
@@ -86,6 +87,7 @@ json capabilities(position_encoding encoding)
         {"documentHighlightProvider", true},
         {"documentSymbolProvider", true},
         {"foldingRangeProvider", true},
+        {"codeActionProvider", {{"codeActionKinds", {"quickfix", fix_all_kind}}}},
     };
 }
 
@@ -173,6 +175,18 @@ reply folding(session& s, const json* params)
     return answered(folding_ranges(*place.document, s.encoding));
 }
 
+reply actions(session& s, const json* params)
+{
+    document_place place;
+    if (auto fault = find_place(s, params, place, false))
+        return *fault;
+    std::optional<text_range> range = read_range(member(params, "range"));
+    if (!range)
+        return failure(rpc_error::invalid_params, "the request has no range of two positions");
+    const json* only = member(member(params, "context"), "only");
+    return answered(code_actions(place.uri, *place.document, *range, only, s.encoding));
+}
+
 void did_open(session& s, const json* params)
 {
     const json* item = member(params, "textDocument");
@@ -256,6 +270,7 @@ const std::map<std::string, request_handler, std::less<>> request_handlers = {
     {"textDocument/documentHighlight", highlight},
     {"textDocument/documentSymbol", symbols},
     {"textDocument/foldingRange", folding},
+    {"textDocument/codeAction", actions},
 };
 
 // Every other notification, $/cancelRequest among them, is passed over.

@@ -85,11 +85,12 @@ text_position text_lines::position_of(std::size_t offset, position_encoding enco
     return {line, units_in(bytes.substr(0, within), encoding)};
 }
 
-std::size_t text_lines::physical_line_start(std::int64_t line) const
+std::size_t text_lines::physical_offset(std::int64_t line, std::int64_t byte_column) const
 {
-    if (line < 1 || line > static_cast<std::int64_t>(physical_starts_.size()))
+    if (line < 1 || line > static_cast<std::int64_t>(physical_starts_.size()) || byte_column < 1)
         return text_.size();
-    return physical_starts_[static_cast<std::size_t>(line) - 1];
+    std::size_t start = physical_starts_[static_cast<std::size_t>(line) - 1];
+    return std::min(start + static_cast<std::size_t>(byte_column - 1), text_.size());
 }
 
 std::int64_t units_in(std::string_view bytes, position_encoding encoding)

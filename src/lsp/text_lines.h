@@ -35,9 +35,10 @@ public:
     // The position of a byte offset (one past the end: the end).
     text_position position_of(std::size_t offset, position_encoding encoding) const;
 
-    // Where physical line `line` (from 1, lines ended by line feeds alone)
-    // begins; the end of the text for a line past the last.
-    std::size_t physical_line_start(std::int64_t line) const;
+    // The offset of the byte at `byte_column` (from 1) of physical line
+    // `line` (from 1, lines ended by line feeds alone), as the checker
+    // places what it finds; the end of the text for a place past it.
+    std::size_t physical_offset(std::int64_t line, std::int64_t byte_column) const;
 
     // The line's bytes, without its line end.
     std::string_view line_text(std::int64_t line) const;
