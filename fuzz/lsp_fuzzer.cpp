@@ -23,16 +23,6 @@ namespace {
     std::abort();
 }
 
-class captured final : public message_sink {
-public:
-    bool send(std::string_view message) override
-    {
-        bytes += message;
-        return true;
-    }
-    std::string bytes;
-};
-
 // A session up to the point where a message of the fuzzer's follows: the
 // server initialized in UTF-8 and a document with a block and slips open.
 const std::string session_start =
@@ -67,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         input.assign(bytes.substr(bytes.empty() ? 0 : 1));
     bytes_in_memory source(input);
-    captured output;
+    messages_in_memory output;
     int status = serve(source, output, "fuzz");
     if (status != 0 && status != 1)
         fail("the exit status " + std::to_string(status));

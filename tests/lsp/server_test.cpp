@@ -16,16 +16,6 @@ namespace {
 
 using json = nlohmann::json;
 
-class captured final : public message_sink {
-public:
-    bool send(std::string_view message) override
-    {
-        bytes += message;
-        return true;
-    }
-    std::string bytes;
-};
-
 struct session_end {
     std::vector<json> messages;
     int status = -1;
@@ -34,7 +24,7 @@ struct session_end {
 session_end serve_bytes(const std::string& input)
 {
     bytes_in_memory source(input);
-    captured sink;
+    messages_in_memory sink;
     session_end end;
     end.status = serve(source, sink, "test");
     bytes_in_memory written(sink.bytes);
