@@ -19,5 +19,5 @@ json range_json(const text_lines& lines, std::size_t start, std::size_t end, pos
 json location_json(const std::string& uri, const text_lines& lines, std::size_t start, std::size_t end,
                    position_encoding encoding);
 
-// The name the protocol gives an encoding, and back.
+// The name the protocol gives an encoding.
 std::string_view encoding_name(position_encoding encoding);
