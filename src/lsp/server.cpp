@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "io/os_layer.h"
 #include "lsp/code_actions.h"
 #include "lsp/diagnostics.h"
 #include "lsp/documents.h"
@@ -315,6 +316,9 @@ void take_notification(session& s, const incoming& message)
     } catch (const std::exception& fault) {
         log(s, log_error, message.method + " failed: " + fault.what());
     }
+    // Every handled notification opened, changed or closed a document: the
+    // memory of the text and the findings it replaced goes back.
+    os_release_free_memory();
 }
 
 void take_body(session& s, const std::string& body)
