@@ -2,9 +2,10 @@
 # Builds the fuzz targets with clang and runs them: first each on every
 # input that ever failed (fuzz/regressions/*.A; the files beside each record
 # its run for the test suite and are no inputs), then for the given number
-# of seconds in all, half for the pipeline (its corpus grows in
-# build/fuzz/corpus) and a quarter each for varnolint alone and varnolint
-# from pieces (build/fuzz/<target>.corpus, logs in build/fuzz/<target>.logs).
+# of seconds in all, two fifths for the pipeline (its corpus grows in
+# build/fuzz/corpus) and a fifth each for varnolint alone, varnolint from
+# pieces and the language server's message reader (fuzz/lsp_fuzzer.cpp;
+# build/fuzz/<target>.corpus, logs in build/fuzz/<target>.logs).
 # Further arguments go to libFuzzer, for example -jobs=8 -workers=8 for a
 # long run on eight cores.
 #   bash scripts/fuzz.sh [seconds] [libFuzzer options...]
@@ -79,23 +80,29 @@ for target in "${targets[@]}"; do
 done
 echo "fuzz regressions: replayed $(( $(grep -c '^Executed' "$replay_log") / ${#targets[@]} )) inputs on each of ${#targets[@]} targets (log: $replay_log)"
 
-# fuzz_target TARGET SECONDS CORPUS LOGS: one target's bounded run, its
-# corpus seeded with the committed corpus, the regressions and every source
-# in the tests (the golden cases are all called NAME.A, so each seed is
-# named by its path); its logs, one per job with -jobs, under LOGS.
-fuzz_target() {
-  local target=$1 time=$2 corpus=$3 logs=$4
-  mkdir -p "$corpus" "$logs"
+# seed_sources CORPUS: the committed corpus, the regressions and every
+# source in the tests (the golden cases are all called NAME.A, so each seed
+# is named by its path).
+seed_sources() {
+  local corpus=$1
+  mkdir -p "$corpus"
   cp fuzz/corpus/* fuzz/regressions/*.A "$corpus"/
   find tests -type f -name '*.A' | while read -r seed; do
     cp "$seed" "$corpus/${seed//\//_}"
   done
+}
+
+# fuzz_target TARGET SECONDS CORPUS LOGS DICT MAX_LEN: one target's bounded
+# run on its seeded corpus, its logs, one per job with -jobs, under LOGS.
+fuzz_target() {
+  local target=$1 time=$2 corpus=$3 logs=$4 dict=$5 max_len=$6
+  mkdir -p "$logs"
   # With -jobs libFuzzer writes one log per job, fuzz-<n>.log, itself.
   rm -f "$logs"/fuzz-*.log
   local fuzz_log=$logs/fuzz.log status=0
   (cd "$logs" &&
-    "$OLDPWD/build/fuzz/$target" -max_total_time="$time" -max_len=8192 -timeout=10 -print_final_stats=1 \
-      -dict="$OLDPWD/fuzz/varno.dict" -artifact_prefix="$artifacts/" "${options[@]}" "$corpus") >"$fuzz_log" 2>&1 ||
+    "$OLDPWD/build/fuzz/$target" -max_total_time="$time" -max_len="$max_len" -timeout=10 -print_final_stats=1 \
+      -dict="$OLDPWD/$dict" -artifact_prefix="$artifacts/" "${options[@]}" "$corpus") >"$fuzz_log" 2>&1 ||
     status=$?
   local job_logs=("$logs"/fuzz-*.log)
   [[ -e ${job_logs[0]} ]] || job_logs=("$fuzz_log")
@@ -116,10 +123,19 @@ fuzz_target() {
   done
 }
 
-# The time is shared: half for the whole pipeline against its checker, a
-# quarter each for varnolint alone and for varnolint from pieces.
+# The time is shared: two fifths for the whole pipeline against its checker,
+# a fifth each for varnolint alone, varnolint from pieces and the language
+# server's message reader (its seeds are whole sessions and single messages,
+# the first byte says which: see fuzz/lsp_fuzzer.cpp).
 options=("$@")
-quarter=$(( seconds / 4 > 0 ? seconds / 4 : 1 ))
-fuzz_target pipeline_fuzzer $(( seconds - 2 * quarter > 0 ? seconds - 2 * quarter : 1 )) "$corpus" build/fuzz
-fuzz_target lint_fuzzer "$quarter" "$PWD/build/fuzz/lint_fuzzer.corpus" build/fuzz/lint_fuzzer.logs
-fuzz_target lint_pieces_fuzzer "$quarter" "$PWD/build/fuzz/lint_pieces_fuzzer.corpus" build/fuzz/lint_pieces_fuzzer.logs
+fifth=$(( seconds / 5 > 0 ? seconds / 5 : 1 ))
+rest=$(( seconds - 3 * fifth > 0 ? seconds - 3 * fifth : 1 ))
+seed_sources "$corpus"
+fuzz_target pipeline_fuzzer "$rest" "$corpus" build/fuzz fuzz/varno.dict 8192
+for target in lint_fuzzer lint_pieces_fuzzer; do
+  seed_sources "$PWD/build/fuzz/$target.corpus"
+  fuzz_target "$target" "$fifth" "$PWD/build/fuzz/$target.corpus" "build/fuzz/$target.logs" fuzz/varno.dict 8192
+done
+mkdir -p build/fuzz/lsp_fuzzer.corpus
+cp fuzz/lsp_corpus/* build/fuzz/lsp_fuzzer.corpus/
+fuzz_target lsp_fuzzer "$fifth" "$PWD/build/fuzz/lsp_fuzzer.corpus" build/fuzz/lsp_fuzzer.logs fuzz/lsp.dict 16384

@@ -48,6 +48,9 @@ needs=(
   git:/usr/bin/git
   patch:/usr/bin/patch
   python3-jsonschema:/usr/lib/python3/dist-packages/jsonschema/__init__.py
+  # The language server's JSON, header-only; python3 drives its protocol tests.
+  nlohmann-json3-dev:/usr/include/nlohmann/json.hpp
+  python3:/usr/bin/python3
 )
 
 missing=()

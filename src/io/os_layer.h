@@ -35,3 +35,9 @@ bool os_rewind(int fd);
 bool os_close(int fd);
 
 [[noreturn]] void os_end_process(int status);
+
+// Hands the pages of freed memory back to the system, so that a process
+// that runs for long (the language server) shows, as its resident memory,
+// what it holds rather than the most it ever held; where the C library
+// cannot, it does nothing.
+void os_release_free_memory();

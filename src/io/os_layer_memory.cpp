@@ -44,3 +44,6 @@ void os_end_process(int status)
 {
     std::_Exit(status);
 }
+
+// The page's memory grows with the source and is never handed back.
+void os_release_free_memory() {}

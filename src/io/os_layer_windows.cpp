@@ -1,5 +1,6 @@
 #include "io/os_layer.h"
 
+#include <malloc.h>
 #include <windows.h>
 
 #include "io/os_handle.h"
@@ -141,4 +142,9 @@ bool os_close(int fd)
 void os_end_process(int status)
 {
     ExitProcess(static_cast<UINT>(status));
+}
+
+void os_release_free_memory()
+{
+    _heapmin();
 }

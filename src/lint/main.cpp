@@ -18,6 +18,7 @@
 #include "io/os_signals.h"
 #include "io/os_output_file.h"
 #include "io/out_of_memory.h"
+#include "lint/command.h"
 #include "lint/fix_passes.h"
 #include "lint/lint.h"
 #include "lint/map_messages.h"
@@ -37,9 +38,11 @@ constexpr std::string_view usage =
     "       varnolint --map NAME < assembler-messages\n"
     "       varnolint --fix NAME\n"
     "       varnolint --diff NAME\n"
+    "       varnolint --lsp\n"
     "       varnolint --version\n"
     "checks NAME.A for the traps of varno's directives; with --map, turns the\n"
-    "assembler's references to lines of NAME.ASM into lines of NAME.A\n"
+    "assembler's references to lines of NAME.ASM into lines of NAME.A; with\n"
+    "--lsp, serves an editor as a language server on standard input and output\n"
     "  --format=FORM   gcc (lines as compilers write them, the default), json or\n"
     "                  sarif (SARIF 2.1.0, for code-scanning services)\n"
     "  --byte-columns  count the columns of findings in bytes, not as the GNU\n"
@@ -236,7 +239,7 @@ int map_messages(int fd, const file_names& names)
 
 } // namespace
 
-int main(int argc, char** argv)
+int varnolint_command(int argc, char** argv)
 {
     os_secure_standard_streams();
     install_out_of_memory_message("varnolint: Out of memory\n", cannot_run);
