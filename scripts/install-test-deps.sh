@@ -39,6 +39,10 @@ needs=(
   googletest:/usr/src/googletest/CMakeLists.txt
   groff-base:/usr/bin/groff
   bsdutils:/usr/bin/script
+  # The editors driven by tests/editors: Neovim headless, Emacs in batch with Eglot.
+  neovim:/usr/bin/nvim
+  emacs-nox:/usr/bin/emacs-nox
+  elpa-eglot:/usr/share/doc/elpa-eglot/copyright
 )
 
 missing=()

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# A source with slips in a real editor, set up with the README's lines for
+# it, against `varnolint --lsp`: the findings on opening, the hover on a
+# directive, a quick fix applied on each slipped line with the findings after
+# each, and the saved text, which must then be the corrected program.  The
+# editor's driver reports what it saw; this script judges it.
+#   bash editor_check.sh neovim|emacs README VARNOLINT WORK_DIR [PROGRAM]
+# Without the editor it is skipped (status 77), unless VARNO_REQUIRE_EDITORS=1.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+editor=$1
+readme=$(realpath "$2")
+varnolint=$(realpath "$3")
+work=$4
+program=${5:-}
+
+# Lines of tests/editors/slips.A, counted from 1.
+hover_line=4   # .WHILE <or cx,cx>,NZ
+fix_lines="8 10"  # .else and .endif
+expected_on_opening='4 block-mismatch varnolint
+6 block-mismatch varnolint
+8 near-miss-directive varnolint
+10 near-miss-directive varnolint
+12 block-mismatch varnolint'
+expected_after_first_fix='4 block-mismatch varnolint
+6 block-mismatch varnolint
+10 near-miss-directive varnolint
+12 block-mismatch varnolint'
+expected_after_second_fix=''
+# What varno writes for line 4 (blanks squeezed): the loop's head.
+expected_hover_lines=('_b1:' 'or cx,cx' 'jz _f1')
+
+failed=0
+fail() {
+  echo "FAILED ($editor): $*"
+  failed=1
+}
+
+missing() {
+  if [[ ${VARNO_REQUIRE_EDITORS:-} == 1 ]]; then
+    echo "FAILED: $* (scripts/install-test-deps.sh installs it)"
+    exit 1
+  fi
+  echo "skipped: $*"
+  exit 77
+}
+
+# The fenced block of README.md whose first line is FIRST.
+readme_block() {
+  awk -v first="$1" '
+    /^```/ { if (open) { if (taking) exit; open = 0 } else { open = 1; starts = 1 }; next }
+    open && starts { starts = 0; taking = ($0 == first) }
+    taking { print }' "$readme"
+}
+
+# The lines of the report's section HEADER, up to the next header; the
+# driver's remarks (-- ...) left out.
+section() {
+  awk -v header="$1" '$0 == header { taking = 1; next } /^== / { taking = 0 } taking && !/^-- / { print }' "$work/report"
+}
+
+# The editor at work, its files kept in the work folder.
+run_editor() {
+  local config_dir=$work/config
+  mkdir -p "$config_dir"
+  export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache \
+    XDG_DATA_HOME=$work/home/data XDG_STATE_HOME=$work/home/state
+  mkdir -p "$HOME"
+  export PATH=$(dirname "$varnolint"):$PATH SOURCE=$work/slips.A REPORT=$work/report \
+    HOVER_LINE=$hover_line FIX_LINES=$fix_lines
+  case $editor in
+    neovim)
+      readme_block '-- Neovim 0.7 to 0.10: varnolint --lsp for NAME.A files' >"$config_dir/old.lua"
+      readme_block '-- Neovim 0.11 and later: varnolint --lsp for NAME.A files' >"$config_dir/new.lua"
+      [[ -s $config_dir/old.lua && -s $config_dir/new.lua ]] || fail "README.md lacks the Neovim blocks"
+      CONFIG_OLD=$config_dir/old.lua CONFIG_NEW=$config_dir/new.lua \
+        timeout 120 "$program" --headless --clean -c "luafile $here/neovim_driver.lua" </dev/null ;;
+    emacs)
+      readme_block ';; Emacs: varnolint --lsp for NAME.A files, through Eglot' >"$config_dir/init.el"
+      [[ -s $config_dir/init.el ]] || fail "README.md lacks the Emacs block"
+      # Not -Q: the site files activate Debian's elpa packages, Eglot among them.
+      CONFIG=$config_dir/init.el timeout 120 "$program" --batch --no-init-file -l "$here/emacs_driver.el" </dev/null ;;
+  esac
+}
+
+case $editor in
+  neovim) program=${program:-nvim} ;;
+  emacs) program=${program:-emacs} ;;
+  *) echo "usage: editor_check.sh neovim|emacs README VARNOLINT WORK_DIR [PROGRAM]"; exit 2 ;;
+esac
+command -v "$program" >/dev/null || missing "$editor ($program) is not installed"
+if [[ $editor == emacs ]] && ! "$program" --batch --no-init-file --eval "(require 'eglot)" >/dev/null 2>&1; then
+  missing "Eglot is not installed for $program (elpa-eglot)"
+fi
+
+rm -rf "$work"
+mkdir -p "$work"
+cp "$here/slips.A" "$work/slips.A"
+: >"$work/report"
+(run_editor) >"$work/editor.log" 2>&1
+status=$?
+echo "--- what $editor saw (exit status $status):"
+cat "$work/report"
+((status == 0)) || { fail "the editor ended with status $status"; cat "$work/editor.log"; }
+grep -q '^FAILED' "$work/report" && fail "the driver failed"
+
+[[ $(head -n 1 "$work/report") == 'language varno' ]] || fail "the README's lines did not make slips.A a varno file"
+[[ $(section '== findings on opening') == "$expected_on_opening" ]] || fail "the findings on opening"
+hover=$(section "== hover on line $hover_line" | tr -s ' \t\r' '  ' | sed 's/^ //; s/ $//')
+for line in "${expected_hover_lines[@]}"; do
+  grep -qxF -- "$line" <<<"$hover" || fail "the hover on line $hover_line lacks the line '$line'"
+done
+read -r first_fix second_fix <<<"$fix_lines"
+[[ $(section "== findings after the quick fix on line $first_fix") == "$expected_after_first_fix" ]] ||
+  fail "the findings after the quick fix on line $first_fix"
+[[ $(section "== findings after the quick fix on line $second_fix") == "$expected_after_second_fix" ]] ||
+  fail "the findings after the quick fix on line $second_fix"
+grep -qx '== end' "$work/report" || fail "the driver did not reach its end"
+cmp -s "$work/slips.A" "$here/fixed.A" || { fail "the saved text is not tests/editors/fixed.A"; diff "$here/fixed.A" "$work/slips.A"; }
+(cd "$work" && "$varnolint" slips >lint.out 2>&1) || { fail "varnolint finds something in the saved text"; cat "$work/lint.out"; }
+
+((failed == 0)) && echo "$editor: findings, hover and two quick fixes as expected"
+exit "$failed"
