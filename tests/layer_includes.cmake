@@ -1,5 +1,6 @@
-# Fails when a source file includes a header of a layer above its own, or
-# a system header outside the os_ files of the bottom layer.
+# Fails when a source file includes a header of a layer above its own, a
+# system header outside the os_ files of the bottom layer, or the JSON
+# library outside the language server's layer.
 #   cmake -DSOURCE_DIR=<src folder> -P layer_includes.cmake
 cmake_policy(SET CMP0057 NEW)
 # Each folder, bottom first, with the header folders its files may include.
@@ -8,7 +9,8 @@ set(allowed_analysis "io/;analysis/")
 set(allowed_expand "io/;analysis/;expand/")
 set(allowed_driver "io/;analysis/;expand/;driver/")
 set(allowed_lint "io/;analysis/;expand/;driver/;lint/")
-set(layers io analysis expand driver lint)
+set(allowed_lsp "io/;analysis/;expand/;driver/;lint/;lsp/")
+set(layers io analysis expand driver lint lsp)
 
 set(faults "")
 # A source in a folder that is no layer would escape every check below.
@@ -51,6 +53,15 @@ foreach(layer IN LISTS layers)
       foreach(line IN LISTS system_includes)
         file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
         list(APPEND faults "src/${shown}: ${line}, outside the os_ files")
+      endforeach()
+    endif()
+    # The JSON library serves the language server alone; varno and the
+    # checker's command depend on nothing beyond the standard library.
+    if(NOT layer STREQUAL "lsp")
+      file(STRINGS ${file} json_includes REGEX "^#include <nlohmann/")
+      foreach(line IN LISTS json_includes)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        list(APPEND faults "src/${shown}: ${line}, outside the language server's layer")
       endforeach()
     endif()
   endforeach()

@@ -11,6 +11,7 @@
 #include "driver/file_names.h"
 #include "io/os_arguments.h"
 #include "io/os_layer.h"
+#include "lint/command.h"
 #include "lint/lint.h"
 #include "lint/map_messages.h"
 
@@ -23,9 +24,11 @@ constexpr int cannot_run = 2;
 constexpr std::string_view usage =
     "usage: varnolint NAME\n"
     "       varnolint --map NAME < assembler-messages\n"
+    "       varnolint --lsp\n"
     "       varnolint --version\n"
     "checks NAME.A for the traps of varno's directives; with --map, turns the\n"
-    "assembler's references to lines of NAME.ASM into lines of NAME.A\n"
+    "assembler's references to lines of NAME.ASM into lines of NAME.A; with\n"
+    "--lsp, serves an editor as a language server on standard input and output\n"
     "  --byte-columns  count the columns of findings in bytes, not as the GNU\n"
     "                  rule does (tab stops every 8, one column per character)\n";
 
@@ -129,7 +132,7 @@ int map_messages(int fd, const file_names& names)
 
 } // namespace
 
-int main(int argc, char** argv)
+int varnolint_command(int argc, char** argv)
 {
     os_secure_standard_streams();
     std::vector<std::string> arguments = os_arguments(argc, argv);

@@ -1,0 +1,201 @@
+// The fixes: for each finding that has one sound fix, the line it writes,
+// that the checker then finds nothing of the kind, and that varno writes
+// for the fixed line what the line was meant to do.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lint/lint.h"
+#include "support/pipeline.h"
+
+namespace {
+
+struct fix_case {
+    std::string name;
+    std::string source;  // a whole small program, with the slip
+    finding_kind kind;   // of the finding fixed
+    std::string fixed;   // the program after the fix
+    std::string meant;   // lines varno writes for the fixed program, in a row (CR LF ends)
+};
+
+const fix_case fix_cases[] = {
+    {"keyword in lower case", "\t.IF ,Z\n\tnop\n\t.else\n\tnop\n\t.ENDIF\n", finding_kind::near_miss_directive,
+     "\t.IF ,Z\n\tnop\n\t.ELSE\n\tnop\n\t.ENDIF\n", ";\t.ELSE\r\n\tjmp\t_e1\r\n_f1:\r\n"},
+    {"keyword in mixed case", "\t.WHILE ,NZ\n\tnop\n\t.Wend\n", finding_kind::near_miss_directive,
+     "\t.WHILE ,NZ\n\tnop\n\t.WEND\n", ";\t.WEND\r\n\tjmp\t_b1\r\n_f1:\r\n"},
+    {"keyword glued to a comment", "\t.IF ,Z\n\t.ELSE;otherwise\n\t.ENDIF\n", finding_kind::near_miss_directive,
+     "\t.IF ,Z\n\t.ELSE ;otherwise\n\t.ENDIF\n", ";\t.ELSE ;otherwise\r\n\tjmp\t_e1\r\n_f1:\r\n"},
+    {"keyword glued to its condition, in lower case", ".if<cmp ax,1>,E\n.ENDIF\n", finding_kind::near_miss_directive,
+     ".IF <cmp ax,1>,E\n.ENDIF\n", "\r\ncmp ax,1\r\njne\t_f1\r\n"},
+    {"keyword on a last line without a line end", "\t.IF ,Z\n\tnop\n\t.ENDIF", finding_kind::keyword_at_end,
+     "\t.IF ,Z\n\tnop\n\t.ENDIF\n", ";\t.ENDIF\r\n_f1:\r\n"},
+    {"keyword on a last line, CR LF file", "\t.IF ,Z\r\n\tnop\r\n\t.ENDIF", finding_kind::keyword_at_end,
+     "\t.IF ,Z\r\n\tnop\r\n\t.ENDIF\r\n", ";\t.ENDIF\r\n_f1:\r\n"},
+    {"blank before the code", "\t.IF <cmp ax,1>, E\n\tinc dx\n\t.ENDIF\n", finding_kind::lost_code,
+     "\t.IF <cmp ax,1>,E\n\tinc dx\n\t.ENDIF\n", "\tcmp ax,1\r\n\tjne\t_f1\r\n"},
+    {"tab before a closer's code", "\t.REPEAT\n\tinc cx\n\t.UNTIL <cmp cx,5>,\tE\n", finding_kind::lost_code,
+     "\t.REPEAT\n\tinc cx\n\t.UNTIL <cmp cx,5>,E\n", "\tcmp cx,5\r\n\tjne\t_b1\r\n"},
+    {"blanks before .BREAK's code", "\t.LOOP\n\t.BREAK ,  C\n\t.LEND\n", finding_kind::lost_code,
+     "\t.LOOP\n\t.BREAK ,C\n\t.LEND\n", ";\t.BREAK ,C\r\n\tjc\t_f1\r\n"},
+    {"bare condition with a comma", "\t.WHILE cmp al,'a',NZ\n\t.WEND\n", finding_kind::lost_code,
+     "\t.WHILE <cmp al,'a'>,NZ\n\t.WEND\n", "\tcmp al,\'a\'\r\n\tjz\t_f1\r\n"},
+    {"lower-case code", "\t.IF <cmp ax,1>,nz\n\t.ENDIF\n", finding_kind::invalid_jump,
+     "\t.IF <cmp ax,1>,NZ\n\t.ENDIF\n", "\tcmp ax,1\r\n\tjz\t_f1\r\n"},
+    {"code right after '>'", "\t.IF <cmp ax,bx>E\n\t.ENDIF\n", finding_kind::missing_comma,
+     "\t.IF <cmp ax,bx>,E\n\t.ENDIF\n", "\tcmp ax,bx\r\n\tjne\t_f1\r\n"},
+    {"code after '>' and a blank, lower case", "\t.IF <cmp ax,bx> e ; equal\n\t.ENDIF\n", finding_kind::missing_comma,
+     "\t.IF <cmp ax,bx>,E ; equal\n\t.ENDIF\n", "\tcmp ax,bx\r\n\tjne\t_f1\r\n"},
+    {"code as the last word of a bare condition", "\t.WHILE dec cx NZ\n\t.WEND\n", finding_kind::missing_comma,
+     "\t.WHILE dec cx,NZ\n\t.WEND\n", "\tdec cx\r\n\tjz\t_f1\r\n"},
+    {"another assembler's .ELSIF", "\t.IF ,Z\n\t.ELSIF ,C\n\t.ENDIF\n", finding_kind::unknown_directive,
+     "\t.IF ,Z\n\t.ELSEIF ,C\n\t.ENDIF\n", "\tjmp\t_e1\r\n_f1:\r\n\tjnc\t_f2\r\n"},
+    {"another assembler's .endw", "\t.WHILE ,NZ\n\t.endw\n", finding_kind::unknown_directive,
+     "\t.WHILE ,NZ\n\t.WEND\n", ";\t.WEND\r\n\tjmp\t_b1\r\n_f1:\r\n"},
+    {"a slip in .BREAK", "\t.LOOP\n\t.BRAEK ,C\n\t.LEND\n", finding_kind::unknown_directive,
+     "\t.LOOP\n\t.BREAK ,C\n\t.LEND\n", ";\t.BREAK ,C\r\n\tjc\t_f1\r\n"},
+    {".UNTILCXZ", "\t.REPEAT\n\tlodsb\n\t.UNTILCXZ ; all\n", finding_kind::unknown_directive,
+     "\t.REPEAT\n\tlodsb\n\t.UNTIL <dec cx>,Z ; all\n", "\tlodsb\r\n;\t.UNTIL <dec cx>,Z ; all\r\n\tdec cx\r\n\tjnz\t_b1\r\n"},
+    {".ELSE IF and a condition", "\t.IF ,Z\n\t.ELSE IF <cmp ax,2>,E\n\t.ENDIF\n", finding_kind::ignored_operands,
+     "\t.IF ,Z\n\t.ELSEIF <cmp ax,2>,E\n\t.ENDIF\n", "\tjmp\t_e1\r\n_f1:\r\n\tcmp ax,2\r\n\tjne\t_f2\r\n"},
+    {".ELSE and a condition", "\t.IF ,Z\n\t.ELSE <cmp ax,2>,E\n\t.ENDIF\n", finding_kind::ignored_operands,
+     "\t.IF ,Z\n\t.ELSEIF <cmp ax,2>,E\n\t.ENDIF\n", "\tjmp\t_e1\r\n_f1:\r\n\tcmp ax,2\r\n\tjne\t_f2\r\n"},
+    {".ELSE and a code", "\t.IF ,Z\n\t.ELSE ,C\n\t.ENDIF\n", finding_kind::ignored_operands,
+     "\t.IF ,Z\n\t.ELSEIF ,C\n\t.ENDIF\n", "\tjmp\t_e1\r\n_f1:\r\n\tjnc\t_f2\r\n"},
+    {"a word after .ENDIF", "\t.IF ,Z\n\t.ENDIF done ; here\n", finding_kind::ignored_operands,
+     "\t.IF ,Z\n\t.ENDIF ; done ; here\n", ";\t.ENDIF ; done ; here\r\n_f1:\r\n_e1:\r\n"},
+    {"a colon before EQU", "SIZE: equ 5\n", finding_kind::split_equ, "SIZE equ 5\n", "SIZE equ 5\r\n"},
+    {"a colon right before EQU", "SIZE:EQU 5\n", finding_kind::split_equ, "SIZE EQU 5\n", "SIZE EQU 5\r\n"},
+    {"a no-break space after a keyword", "\t.IF\xC2\xA0,Z\n\t.ENDIF\n", finding_kind::hidden_byte,
+     "\t.IF ,Z\n\t.ENDIF\n", ";\t.IF ,Z\r\n\tjnz\t_f1\r\n"},
+    {"a byte order mark before a keyword", "\xEF\xBB\xBF\t.IF ,Z\n\t.ENDIF\n", finding_kind::hidden_byte,
+     "\t.IF ,Z\n\t.ENDIF\n", ";\t.IF ,Z\r\n\tjnz\t_f1\r\n"},
+    {"a dot label before a keyword", ".again:\t.WHILE <or cx,cx>,NZ\n\tdec cx\n\t.WEND\n",
+     finding_kind::label_hides_directive, ".again:\n\t.WHILE <or cx,cx>,NZ\n\tdec cx\n\t.WEND\n", ".again:\r\n;\t.WHILE <or cx,cx>,NZ\r\n_b1:\r\n"},
+    {"an indented label before a keyword, CR LF", "  top: .LOOP\r\n\t.LEND\r\n", finding_kind::label_hides_directive,
+     "  top:\r\n .LOOP\r\n\t.LEND\r\n", "  top:\r\n; .LOOP\r\n_b1:\r\n"},
+    {"keyword before a Control-Z", "\t.LOOP\n\t.LEND\x1a\n", finding_kind::keyword_at_end,
+     "\t.LOOP\n\t.LEND\n\x1a\n", ";\t.LEND\r\n\tjmp\t_b1\r\n_f1:\r\n"},
+};
+
+// Findings whose right form the line does not tell: no fix, or a choice.
+struct open_case {
+    std::string name;
+    std::string source;
+    finding_kind kind;
+};
+
+const open_case open_cases[] = {
+    {"CXZ with .WHILE", "\t.WHILE <dec cx>,CXZ\n\t.WEND\n", finding_kind::invalid_jump},
+    {"letters that name no condition", "\t.IF <cmp ax,1>,EQ\n\t.ENDIF\n", finding_kind::invalid_jump},
+    {"bracket never closed", "\t.IF <cmp al,0\n\t.ENDIF\n", finding_kind::unclosed_condition},
+    {"a compare without a code", "\t.IF <cmp ax,1>\n\t.ENDIF\n", finding_kind::unused_flags},
+    {".ELSE after .ELSE", "\t.IF ,Z\n\t.ELSE\n\t.ELSE\n\t.ENDIF\n", finding_kind::dead_branch},
+    {"a block never closed", "\t.IF ,Z\n\tnop\n", finding_kind::block_mismatch},
+    {".UNTILCXZ with a condition of its own", "\t.REPEAT\n\t.UNTILCXZ al == 13\n", finding_kind::unknown_directive},
+    {"a '>' in a bare condition with commas", "\t.WHILE cmp al,'a'>1,NZ\n\t.WEND\n", finding_kind::lost_code},
+    // The second piece of the line, 249 tabs and the keyword, is 254 bytes.
+    {"a keyword that ends a piece of a long line",
+     "\t.IF ,Z\n;" + std::string(253, 'x') + std::string(249, '\t') + ".ELSE\n\t.ENDIF\n", finding_kind::keyword_at_end},
+};
+
+TEST(Fixes, NoneWhereTheLineDoesNotTellTheRightForm)
+{
+    for (const open_case& each : open_cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<finding> findings = lint_document(each.source);
+        bool seen = false;
+        for (const finding& found : findings)
+            if (found.kind == each.kind) {
+                seen = true;
+                EXPECT_EQ(sole_fix(found), nullptr) << found.fixes.front().title;
+            }
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(fixed_text(each.source, findings), each.source);
+    }
+}
+
+std::vector<finding> of_kind(const std::vector<finding>& findings, finding_kind kind)
+{
+    std::vector<finding> chosen;
+    for (const finding& found : findings)
+        if (found.kind == kind)
+            chosen.push_back(found);
+    return chosen;
+}
+
+TEST(Fixes, WriteWhatWasMeant)
+{
+    for (const fix_case& each : fix_cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<finding> findings = of_kind(lint_document(each.source), each.kind);
+        ASSERT_EQ(findings.size(), 1u);
+        ASSERT_NE(sole_fix(findings[0]), nullptr);
+        std::string fixed = fixed_text(each.source, findings);
+        EXPECT_EQ(fixed, each.fixed);
+        EXPECT_TRUE(of_kind(lint_document(fixed), each.kind).empty());
+        pipeline_result run = run_pipeline(fixed);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.output.find(each.meant), std::string::npos) << ::testing::PrintToString(run.output);
+    }
+}
+
+TEST(Findings, RangeCoversTheOffendingWord)
+{
+    // "\t.Endif" behind a label and a tab: the word is bytes 7 to 12 of line 2.
+    std::vector<finding> findings = lint_document("\t.IF ,Z\nlbl:\t.Endif\n\t.ENDIF\n");
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].range.start.line, 2);
+    EXPECT_EQ(findings[0].range.start.byte_column, 6);
+    EXPECT_EQ(findings[0].range.end.byte_column, 12);
+    EXPECT_EQ(findings[0].range.end.line, 2);
+    ASSERT_EQ(findings[0].fixes.size(), 1u);
+    const text_edit& edit = findings[0].fixes[0].edits.at(0);
+    EXPECT_EQ(edit.offset, 13u);
+    EXPECT_EQ(edit.length, 6u);
+    EXPECT_EQ(edit.replacement, ".ENDIF");
+}
+
+TEST(Findings, ColumnsInCharactersAndUtf16Units)
+{
+    // Before the no-break space: "x ", an e with acute accent (2 bytes, one
+    // unit) and a G clef (4 bytes, two units).
+    std::vector<finding> findings = lint_document("x \xC3\xA9\xF0\x9D\x84\x9E\xC2\xA0y\n");
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].kind, finding_kind::hidden_byte);
+    EXPECT_EQ(findings[0].range.start.byte_column, 9);
+    EXPECT_EQ(findings[0].range.start.character_column, 5);
+    EXPECT_EQ(findings[0].range.start.utf16_column, 6);
+}
+
+TEST(Findings, MismatchNamesTheOpenBlock)
+{
+    std::vector<finding> findings = lint_document("\t.WHILE ,NZ\n\tnop\n\t.ENDIF\n");
+    ASSERT_FALSE(findings.empty());
+    const finding& mismatch = findings.back();
+    ASSERT_TRUE(mismatch.related.has_value());
+    EXPECT_EQ(mismatch.range.start.line, 3);
+    EXPECT_EQ(mismatch.related->range.start.line, 1);
+    EXPECT_EQ(mismatch.related->range.start.byte_column, 2);
+    EXPECT_EQ(mismatch.related->range.end.byte_column, 8);
+}
+
+TEST(Findings, DeadBranchNamesTheElse)
+{
+    std::vector<finding> findings = lint_document("\t.IF ,Z\n\t.ELSE\n\t.ELSEIF ,C\n\t.ENDIF\n");
+    ASSERT_EQ(findings.size(), 1u);
+    ASSERT_TRUE(findings[0].related.has_value());
+    EXPECT_EQ(findings[0].related->range.start.line, 2);
+}
+
+TEST(Findings, EveryKindHasItsTexts)
+{
+    for (finding_kind kind : all_finding_kinds()) {
+        EXPECT_FALSE(kind_name(kind).empty());
+        EXPECT_FALSE(kind_summary(kind).empty()) << kind_name(kind);
+        EXPECT_FALSE(kind_help(kind).empty()) << kind_name(kind);
+    }
+    EXPECT_EQ(all_finding_kinds().size(), static_cast<std::size_t>(finding_kind::expression_condition) + 1);
+}
+
+} // namespace
