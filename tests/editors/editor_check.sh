@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 editor=$1
 readme=$(realpath "$2")
 varnolint=$(realpath "$3")
-work=$4
+work=$(realpath -m "$4")
 program=${5:-}
 
 # Lines of tests/editors/slips.A, counted from 1.

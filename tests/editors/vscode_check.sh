@@ -40,7 +40,7 @@ if ! (cd "$work" && npm run package >package.log 2>&1); then
   exit 1
 fi
 vsix=$(ls "$work"/*.vsix)
-echo "packed: $vsix ($(stat -c %s "$vsix") bytes)"
+echo "packed: $(basename "$vsix") ($(stat -c %s "$vsix") bytes)"
 
 NODE_PATH=$work/node_modules EXTENSION=$work VSIX=$vsix VARNOLINT=$varnolint \
   node --test --test-reporter=spec "$here/vscode_grammar.test.js" "$here/vscode_package.test.js"
