@@ -2,7 +2,8 @@
 # A source with slips in a real editor, set up with the README's lines for
 # it, against `varnolint --lsp`: the findings on opening, the hover on a
 # directive, a quick fix applied on each slipped line with the findings after
-# each, and the saved text, which must then be the corrected program.  The
+# each, and the saved text, which must then be the corrected program; then
+# source.fixAll.varnolint on a second copy, with the same end.  The
 # editor's driver reports what it saw; this script judges it.
 #   bash editor_check.sh neovim|emacs README VARNOLINT WORK_DIR [PROGRAM]
 # Without the editor it is skipped (status 77), unless VARNO_REQUIRE_EDITORS=1.
@@ -67,7 +68,7 @@ run_editor() {
     XDG_DATA_HOME=$work/home/data XDG_STATE_HOME=$work/home/state
   mkdir -p "$HOME"
   export PATH=$(dirname "$varnolint"):$PATH SOURCE=$work/slips.A REPORT=$work/report \
-    HOVER_LINE=$hover_line FIX_LINES=$fix_lines
+    HOVER_LINE=$hover_line FIX_LINES=$fix_lines FIX_ALL_SOURCE=$work/all/slips.A
   case $editor in
     neovim)
       readme_block '-- Neovim 0.7 to 0.10: varnolint --lsp for NAME.A files' >"$config_dir/old.lua"
@@ -95,7 +96,9 @@ fi
 
 rm -rf "$work"
 mkdir -p "$work"
+mkdir -p "$work/all"
 cp "$here/slips.A" "$work/slips.A"
+cp "$here/slips.A" "$work/all/slips.A"
 : >"$work/report"
 (run_editor) >"$work/editor.log" 2>&1
 status=$?
@@ -115,9 +118,15 @@ read -r first_fix second_fix <<<"$fix_lines"
   fail "the findings after the quick fix on line $first_fix"
 [[ $(section "== findings after the quick fix on line $second_fix") == "$expected_after_second_fix" ]] ||
   fail "the findings after the quick fix on line $second_fix"
+[[ $(section '== findings on opening the second file') == "$expected_on_opening" ]] ||
+  fail "the findings on opening the second file"
+[[ $(section '== findings after fixing all') == '' ]] || fail "the findings after fixing all"
 grep -qx '== end' "$work/report" || fail "the driver did not reach its end"
-cmp -s "$work/slips.A" "$here/fixed.A" || { fail "the saved text is not tests/editors/fixed.A"; diff "$here/fixed.A" "$work/slips.A"; }
-(cd "$work" && "$varnolint" slips >lint.out 2>&1) || { fail "varnolint finds something in the saved text"; cat "$work/lint.out"; }
+for saved in "$work/slips.A" "$work/all/slips.A"; do
+  cmp -s "$saved" "$here/fixed.A" || { fail "the saved $saved is not tests/editors/fixed.A"; diff "$here/fixed.A" "$saved"; }
+  (cd "$(dirname "$saved")" && "$varnolint" slips >lint.out 2>&1) ||
+    { fail "varnolint finds something in the saved $saved"; cat "$(dirname "$saved")/lint.out"; }
+done
 
-((failed == 0)) && echo "$editor: findings, hover and two quick fixes as expected"
+((failed == 0)) && echo "$editor: findings, hover, two quick fixes and the fix of all as expected"
 exit "$failed"

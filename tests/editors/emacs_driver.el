@@ -1,10 +1,12 @@
 ;;; emacs_driver.el --- Drives Emacs in batch as a user would with the
 ;;; README's configuration: opens the source, waits for varnolint's
 ;;; findings through Eglot and Flymake, hovers the directive, applies the
-;;; quick fix on each line asked for and saves.  What it saw goes to the
+;;; quick fix on each line asked for and saves, then fixes all of a second
+;;; copy at once.  What it saw goes to the
 ;;; report for editor_check.sh to judge.
 ;;; Environment: CONFIG (the README's block), SOURCE, HOVER_LINE, FIX_LINES
-;;; (lines counted from 1, blank-separated), REPORT.
+;;; (lines counted from 1, blank-separated), FIX_ALL_SOURCE (the second
+;;; copy), REPORT.
 (require 'cl-lib)
 (require 'subr-x)
 
@@ -106,6 +108,18 @@ to a user (one fix is applied unasked); returns the titles on offer."
       (driver-say (format "== findings after the quick fix on line %d" line))
       (driver-say (driver-findings-after before))
       (driver-say (format "-- its title: %s" title))))
+  (save-buffer)
+  ;; The same slips in a second file, all fixed at once.
+  (find-file (getenv "FIX_ALL_SOURCE"))
+  (run-hooks 'post-command-hook)
+  (driver-wait (lambda () (bound-and-true-p eglot--managed-mode)) "Eglot to manage the second buffer")
+  (driver-say "== findings on opening the second file")
+  (driver-say (driver-findings-after ""))
+  (let ((before (driver-findings-text)))
+    (eglot-code-actions (point-min) (point-max) "source.fixAll.varnolint" t)
+    (eglot--signal-textDocument/didChange)
+    (driver-say "== findings after fixing all")
+    (driver-say (driver-findings-after before)))
   (save-buffer)
   (driver-say "== end"))
 

@@ -1,9 +1,11 @@
 -- Drives Neovim, headless, as a user would with the README's configuration:
 -- opens the source, waits for varnolint's findings, hovers the directive,
--- applies the quick fix on each line asked for and saves.  What it saw goes
+-- applies the quick fix on each line asked for and saves, then fixes all of a
+-- second copy at once.  What it saw goes
 -- to the report for editor_check.sh to judge.
 -- Environment: CONFIG_OLD and CONFIG_NEW (the README's two blocks), SOURCE,
--- HOVER_LINE, FIX_LINES (lines counted from 1, blank-separated), REPORT.
+-- HOVER_LINE, FIX_LINES (lines counted from 1, blank-separated), FIX_ALL_SOURCE
+-- (a second copy, fixed all at once), REPORT.
 local report = assert(io.open(os.getenv('REPORT'), 'w'))
 
 local function say(text)
@@ -110,6 +112,20 @@ local function apply_quick_fix(buf, client, line)
   return chosen.title
 end
 
+-- Asks for the action that makes every fix at once and applies it.
+local function apply_fix_all(buf, client)
+  local last = vim.api.nvim_buf_line_count(buf)
+  local actions = request(buf, 'textDocument/codeAction', {
+    textDocument = { uri = vim.uri_from_bufnr(buf) },
+    range = { start = { line = 0, character = 0 }, ['end'] = { line = last, character = 0 } },
+    context = { diagnostics = {}, only = { 'source.fixAll.varnolint' } },
+  }) or {}
+  local all = vim.tbl_filter(function(action) return action.kind == 'source.fixAll.varnolint' and action.edit end, actions)
+  assert(#all == 1, string.format('%d actions that fix all: %s', #all, vim.inspect(actions)))
+  vim.lsp.util.apply_workspace_edit(all[1].edit, client.offset_encoding)
+  return all[1].title
+end
+
 local function run()
   load_configuration()
   vim.cmd('edit ' .. vim.fn.fnameescape(os.getenv('SOURCE')))
@@ -127,6 +143,17 @@ local function run()
     say(findings_after(buf, before))
     say('-- its title: ' .. title)
   end
+  vim.cmd('write')
+  -- The same slips in a second file, all fixed at once.
+  vim.cmd('edit ' .. vim.fn.fnameescape(os.getenv('FIX_ALL_SOURCE')))
+  local second = vim.api.nvim_get_current_buf()
+  say('== findings on opening the second file')
+  say(findings_after(second, ''))
+  local before = findings_text(second)
+  local title = apply_fix_all(second, client_of(second))
+  say('== findings after fixing all')
+  say(findings_after(second, before))
+  say('-- its title: ' .. title)
   vim.cmd('write')
   say('== end')
 end
