@@ -28,8 +28,12 @@ expected_after_first_fix='4 block-mismatch varnolint
 10 near-miss-directive varnolint
 12 block-mismatch varnolint'
 expected_after_second_fix=''
-# What varno writes for line 4 (blanks squeezed): the loop's head.
-expected_hover_lines=('_b1:' 'or cx,cx' 'jz _f1')
+# What varno writes for line 4, in this order (blanks squeezed): its echo
+# and the loop's head.
+expected_hover_lines='; .WHILE <or cx,cx>,NZ
+_b1:
+or cx,cx
+jz _f1'
 
 failed=0
 fail() {
@@ -110,9 +114,9 @@ grep -q '^FAILED' "$work/report" && fail "the driver failed"
 [[ $(head -n 1 "$work/report") == 'language varno' ]] || fail "the README's lines did not make slips.A a varno file"
 [[ $(section '== findings on opening') == "$expected_on_opening" ]] || fail "the findings on opening"
 hover=$(section "== hover on line $hover_line" | tr -s ' \t\r' '  ' | sed 's/^ //; s/ $//')
-for line in "${expected_hover_lines[@]}"; do
-  grep -qxF -- "$line" <<<"$hover" || fail "the hover on line $hover_line lacks the line '$line'"
-done
+[[ $'\n'$hover$'\n' == *$'\n'"$expected_hover_lines"$'\n'* ]] ||
+  fail "the hover on line $hover_line lacks what varno writes for it: $expected_hover_lines"
+
 read -r first_fix second_fix <<<"$fix_lines"
 [[ $(section "== findings after the quick fix on line $first_fix") == "$expected_after_first_fix" ]] ||
   fail "the findings after the quick fix on line $first_fix"
