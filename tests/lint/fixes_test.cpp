@@ -76,6 +76,22 @@ const fix_case fix_cases[] = {
      "  top:\r\n .LOOP\r\n\t.LEND\r\n", "  top:\r\n; .LOOP\r\n_b1:\r\n"},
     {"keyword before a Control-Z", "\t.LOOP\n\t.LEND\x1a\n", finding_kind::keyword_at_end,
      "\t.LOOP\n\t.LEND\n\x1a\n", ";\t.LEND\r\n\tjmp\t_b1\r\n_f1:\r\n"},
+    {"an expression after .IF", "\t.IF ax == bx\n\tinc dx\n\t.ENDIF\n", finding_kind::expression_condition,
+     "\t.IF <cmp ax,bx>,E\n\tinc dx\n\t.ENDIF\n", "\tcmp ax,bx\r\n\tjne\t_f1\r\n"},
+    {"an expression after .WHILE, with a comment", "\t.WHILE cx != 0 ; count\n\tdec cx\n\t.WEND\n",
+     finding_kind::expression_condition, "\t.WHILE <cmp cx,0>,NE ; count\n\tdec cx\n\t.WEND\n",
+     "\tcmp cx,0\r\n\tje\t_f1\r\n"},
+    {".BREAK .IF and an expression", "\t.LOOP\n\tlodsb\n\t.BREAK .IF al == 0\n\t.LEND\n",
+     finding_kind::expression_condition, "\t.LOOP\n\tlodsb\n\t.BREAK <cmp al,0>,E\n\t.LEND\n",
+     "\tcmp al,0\r\n\tje\t_f1\r\n"},
+    {"an expression in parentheses after .UNTIL", "\t.REPEAT\n\tdec ax\n\t.UNTIL (ax==0)\n",
+     finding_kind::expression_condition, "\t.REPEAT\n\tdec ax\n\t.UNTIL <cmp ax,0>,E\n", "\tcmp ax,0\r\n\tjne\t_b1\r\n"},
+    {"an expression in brackets, with a quote", "\t.IF <al == '>'>\n\t.ENDIF\n", finding_kind::expression_condition,
+     "\t.IF <cmp al,'>'>,E\n\t.ENDIF\n", "\tcmp al,'>'\r\n\tjne\t_f1\r\n"},
+    {"a flag test", "\t.IF ZERO?\n\t.ENDIF\n", finding_kind::expression_condition, "\t.IF ,Z\n\t.ENDIF\n",
+     ";\t.IF ,Z\r\n\tjnz\t_f1\r\n"},
+    {"a flag test turned round", "\t.WHILE !CARRY?\n\t.WEND\n", finding_kind::expression_condition,
+     "\t.WHILE ,NC\n\t.WEND\n", ";\t.WHILE ,NC\r\n_b1:\r\n\tjc\t_f1\r\n"},
 };
 
 // Findings whose right form the line does not tell: no fix, or a choice.
@@ -97,6 +113,7 @@ const open_case open_cases[] = {
     // The second piece of the line, 249 tabs and the keyword, is 254 bytes.
     {"a keyword that ends a piece of a long line",
      "\t.IF ,Z\n;" + std::string(253, 'x') + std::string(249, '\t') + ".ELSE\n\t.ENDIF\n", finding_kind::keyword_at_end},
+    {"two tests joined", "\t.IF ax == 1 && bx == 2\n\t.ENDIF\n", finding_kind::expression_condition},
 };
 
 TEST(Fixes, NoneWhereTheLineDoesNotTellTheRightForm)
@@ -112,6 +129,52 @@ TEST(Fixes, NoneWhereTheLineDoesNotTellTheRightForm)
             }
         EXPECT_TRUE(seen);
         EXPECT_EQ(fixed_text(each.source, findings), each.source);
+    }
+}
+
+// Where the operator leaves the signedness open, both codes are offered,
+// each named, and --fix makes neither.
+struct choice_case {
+    std::string name;
+    std::string source;
+    std::string unsigned_line, signed_line; // the directive's line after each fix
+    std::string unsigned_jump, signed_jump; // what varno writes for each
+};
+
+const choice_case choice_cases[] = {
+    {"less", "\t.IF ax < bx\n\t.ENDIF\n", "\t.IF <cmp ax,bx>,B\n", "\t.IF <cmp ax,bx>,L\n", "\tjnb\t_f1",
+     "\tjnl\t_f1"},
+    {"at least, .WHILE", "\t.WHILE si >= [limit]\n\t.WEND\n", "\t.WHILE <cmp si,[limit]>,AE\n",
+     "\t.WHILE <cmp si,[limit]>,GE\n", "\tjnae\t_f1", "\tjnge\t_f1"},
+    {"greater, .UNTIL", "\t.REPEAT\n\t.UNTIL al > 9\n", "\t.UNTIL <cmp al,9>,A\n", "\t.UNTIL <cmp al,9>,G\n",
+     "\tjna\t_b1", "\tjng\t_b1"},
+    {"at most, .BREAK .IF", "\t.LOOP\n\t.BREAK .IF cx <= 3\n\t.LEND\n", "\t.BREAK <cmp cx,3>,BE\n",
+     "\t.BREAK <cmp cx,3>,LE\n", "\tjbe\t_f1", "\tjle\t_f1"},
+};
+
+TEST(Fixes, OfferBothCodesWhereTheSignednessIsOpen)
+{
+    for (const choice_case& each : choice_cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<finding> findings = lint_document(each.source);
+        ASSERT_EQ(findings.size(), 1u);
+        const finding& found = findings[0];
+        EXPECT_EQ(found.kind, finding_kind::expression_condition);
+        EXPECT_EQ(sole_fix(found), nullptr);
+        EXPECT_EQ(fixed_text(each.source, findings), each.source);
+        ASSERT_EQ(found.fixes.size(), 2u);
+        EXPECT_NE(found.fixes[0].title.find("(unsigned)"), std::string::npos) << found.fixes[0].title;
+        EXPECT_NE(found.fixes[1].title.find("(signed)"), std::string::npos) << found.fixes[1].title;
+        EXPECT_NE(found.text.find("for unsigned operands"), std::string::npos) << found.text;
+        const std::string* lines[] = {&each.unsigned_line, &each.signed_line};
+        const std::string* jumps[] = {&each.unsigned_jump, &each.signed_jump};
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::string fixed = apply_edits(each.source, found.fixes[i].edits);
+            EXPECT_NE(fixed.find(*lines[i]), std::string::npos) << fixed;
+            EXPECT_TRUE(lint_document(fixed).empty()) << fixed;
+            pipeline_result run = run_pipeline(fixed);
+            EXPECT_NE(run.output.find(*jumps[i]), std::string::npos) << ::testing::PrintToString(run.output);
+        }
     }
 }
 
