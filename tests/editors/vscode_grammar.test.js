@@ -68,6 +68,7 @@ const comment = 'comment.line.semicolon.varno';
 const single = 'string.quoted.single.varno';
 const double = 'string.quoted.double.varno';
 const dropped = 'invalid.illegal.ignored-operands.varno';
+const expression = 'invalid.illegal.expression.varno';
 
 // Each case: a line, and for pieces of it (whole tokens) the scopes they must
 // have (`is`) and must not have (`not`).
@@ -118,6 +119,11 @@ const cases = [
   { name: 'a bracket never closed runs to the end', line: '\t.IF <cmp al,0', is: { 'cmp al,0': [instruction] } },
   { name: 'a comment after a bare condition', line: '\t.IF dec cx ; so,NZ', is: { 'dec cx ': [instruction], '; so,NZ': [comment] },
     not: { '; so,NZ': [code, instruction] } },
+  { name: 'an expression for a condition, as other assemblers take it', lines: ['\t.IF ax == bx', '\t.WHILE cx != 0', '\t.BREAK .IF al == 0',
+    '\t.UNTIL al >= \'a\'', '\t.IF !ZERO?'],
+    is: { '==': [expression, instruction], '!=': [expression], '>=': [expression], '!': [expression], a: [single], 'ax ': [instruction] } },
+  { name: 'a bare instruction holds no operator', line: '\t.WHILE dec byte [bx+1],NZ', not: { 'dec byte [bx+1]': [expression] },
+    is: { 'dec byte [bx+1]': [instruction] } },
   { name: 'operands after .ELSE and .ENDIF are dropped', lines: ['\t.ELSE IF <cmp ax,2>,E', '\t.ENDIF done ; end'],
     is: { 'IF <cmp ax,2>,E': [dropped], done: [dropped], '; end': [comment] }, not: { '; end': [dropped] } },
 ];
