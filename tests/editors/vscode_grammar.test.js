@@ -161,3 +161,25 @@ test('the language settings', () => {
   assert.equal(settings.comments.lineComment, ';');
   assert.ok(settings.brackets.some(([open, close]) => open === '<' && close === '>'));
 });
+
+// Every scope name the grammar gives, wherever in it.
+function scopesNamed(rule, found = new Set()) {
+  if (Array.isArray(rule)) rule.forEach((item) => scopesNamed(item, found));
+  else if (rule && typeof rule === 'object')
+    for (const [key, value] of Object.entries(rule)) {
+      if ((key === 'name' || key === 'contentName') && typeof value === 'string' && value.endsWith('.varno'))
+        value.split(' ').forEach((scope) => found.add(scope));
+      else scopesNamed(value, found);
+    }
+  return found;
+}
+
+// The playground colours by the same names, so the README's table is their list.
+test('the README lists every scope the grammar gives, and no other', () => {
+  const contributed = manifest.contributes.grammars.find((grammar) => grammar.language === 'varno');
+  const grammar = JSON.parse(fs.readFileSync(path.join(extension, contributed.path), 'utf8'));
+  const readme = fs.readFileSync(path.join(extension, 'README.md'), 'utf8');
+  const listed = new Set(readme.split('\n').filter((line) => line.startsWith('| `'))
+    .flatMap((line) => [...line.split('|')[1].matchAll(/`([a-z.-]+\.varno)`/g)].map((match) => match[1])));
+  assert.deepEqual([...scopesNamed(grammar.repository)].sort(), [...listed].sort());
+});
