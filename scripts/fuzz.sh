@@ -8,6 +8,10 @@
 # The build and the fuzzer write to logs under build/fuzz/; the console gets
 # a summary (executions, coverage, crashes) and the log's path, and on a
 # failure the part of the log that tells what failed.
+# A quarter of the seconds (at least one) go to the language server's
+# fuzzer (fuzz/lsp_fuzzer.cpp: the message reader and the JSON it reads),
+# on a corpus of its own in build/fuzz/lsp_corpus seeded from fuzz/lsp_corpus,
+# with its log in build/fuzz/lsp-fuzz.log.
 # A failing input is saved under build/fuzz/artifacts/ and the script fails;
 # copy it into fuzz/regressions/ under a name that says what it tests, X.A,
 # and record its run with `bash scripts/golden.sh update fuzz/regressions/X.A`,
@@ -18,6 +22,8 @@ source scripts/jobs.sh
 
 seconds=${1:-60}
 shift || true
+lsp_seconds=$(((seconds + 3) / 4))
+pipeline_seconds=$((seconds > lsp_seconds ? seconds - lsp_seconds : 1))
 
 logs=build/fuzz
 mkdir -p "$logs"
@@ -76,28 +82,43 @@ find tests -type f -name '*.A' | while read -r seed; do
   cp "$seed" "$corpus/${seed//\//_}"
 done
 
-# With -jobs libFuzzer writes one log per job, fuzz-<n>.log, itself.
-rm -f "$logs"/fuzz-*.log
-fuzz_log=$logs/fuzz.log
-status=0
-(cd build/fuzz &&
-  "$fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=10 -print_final_stats=1 \
-    -dict="$OLDPWD/fuzz/varno.dict" -artifact_prefix="$artifacts/" "$@" "$corpus") >"$fuzz_log" 2>&1 || status=$?
-job_logs=("$logs"/fuzz-*.log)
-[[ -e ${job_logs[0]} ]] || job_logs=("$fuzz_log")
+# fuzz_for FUZZER SECONDS DICT CORPUS LOG WHAT [libFuzzer options...]: one
+# bounded run, its failure shown or its summary printed.  With -jobs
+# libFuzzer writes one log per job, fuzz-<n>.log, itself.
+fuzz_for() {
+  local fuzzer=$1 seconds=$2 dict=$3 corpus=$4 fuzz_log=$5 what=$6
+  shift 6
+  rm -f "$logs"/fuzz-*.log
+  local status=0
+  (cd build/fuzz &&
+    "$fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=10 -print_final_stats=1 \
+      -dict="$dict" -artifact_prefix="$artifacts/" "$@" "$corpus") >"$fuzz_log" 2>&1 || status=$?
+  local job_logs=("$logs"/fuzz-*.log)
+  [[ -e ${job_logs[0]} ]] || job_logs=("$fuzz_log")
 
-if ((status != 0)); then
-  shown=0
+  if ((status != 0)); then
+    local shown=0 log
+    for log in "${job_logs[@]}"; do
+      if grep -q -E "$fault_pattern" "$log"; then
+        show_failure "$log"
+        shown=1
+      fi
+    done
+    ((shown)) || show_failure "$fuzz_log"
+    echo "the fuzzer ended with status $status"
+    exit 1
+  fi
   for log in "${job_logs[@]}"; do
-    if grep -q -E "$fault_pattern" "$log"; then
-      show_failure "$log"
-      shown=1
-    fi
+    echo "fuzzed $what $seconds s: $(summarise "$log")"
   done
-  ((shown)) || show_failure "$fuzz_log"
-  echo "the fuzzer ended with status $status"
-  exit 1
-fi
-for log in "${job_logs[@]}"; do
-  echo "fuzzed $seconds s: $(summarise "$log")"
-done
+}
+
+fuzz_for "$fuzzer" "$pipeline_seconds" "$PWD/fuzz/varno.dict" "$corpus" "$logs/fuzz.log" "varno" "$@"
+
+# The language server's fuzzer: its seeds are whole sessions and single
+# messages (the first byte says which, see fuzz/lsp_fuzzer.cpp).
+lsp_corpus=$PWD/build/fuzz/lsp_corpus
+mkdir -p "$lsp_corpus"
+cp fuzz/lsp_corpus/* "$lsp_corpus"/
+fuzz_for "$PWD/build/fuzz/lsp_fuzzer" "$lsp_seconds" "$PWD/fuzz/lsp.dict" "$lsp_corpus" "$logs/lsp-fuzz.log" \
+  "the language server" -max_len=16384 "$@"

@@ -1,5 +1,6 @@
 #include "lsp/code_actions.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "lint/fix.h"
@@ -45,15 +46,21 @@ json code_actions(const std::string& uri, open_document& document, text_range ra
                   position_encoding encoding)
 {
     text_lines lines(document.text);
-    byte_span asked {lines.offset_of(range.start, encoding), lines.offset_of(range.end, encoding)};
-    if (asked.end < asked.start)
-        std::swap(asked.start, asked.end);
+    // The lines asked about: an editor asks with the cursor's place or the
+    // selection, and a fix is offered anywhere on its finding's lines.
+    std::int64_t first_line = std::min(range.start.line, range.end.line);
+    std::int64_t last_line = std::max(range.start.line, range.end.line);
+    auto on_lines_asked = [&](const finding& found) {
+        byte_span span = span_of(found.range, lines);
+        return lines.position_of(span.start, encoding).line <= last_line &&
+               lines.position_of(span.end, encoding).line >= first_line;
+    };
     json actions = json::array();
     std::vector<const fix*> sole_fixes;
     for (const finding& found : document.findings) {
         if (const fix* sole = sole_fix(found))
             sole_fixes.push_back(sole);
-        if (!asked_for(only, "quickfix") || !span_of(found.range, lines).meets(asked))
+        if (!asked_for(only, "quickfix") || !on_lines_asked(found))
             continue;
         for (const fix& way : found.fixes)
             actions.push_back({{"title", way.title},

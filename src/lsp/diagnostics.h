@@ -19,7 +19,6 @@ struct byte_span {
     // The place lies in it, either end included: a cursor just past a word
     // still stands on it.
     bool holds(std::size_t offset) const { return start <= offset && offset <= end; }
-    bool meets(const byte_span& other) const { return start <= other.end && other.start <= end; }
 };
 
 byte_span span_of(const source_range& range, const text_lines& lines);

@@ -43,17 +43,33 @@ std::string without_carriage_returns(std::string_view output)
 }
 
 // The finding's text, what to do about its kind, and its quick fixes.
+// Built by appending: GCC 12 takes chains of + on strings for overlapping
+// copies and warns.
 std::string finding_text(const finding& found, bool markdown)
 {
-    std::string kind = "[" + std::string(kind_name(found.kind)) + "]";
     auto shown = [&](std::string_view text) { return markdown ? markdown_escaped(text) : std::string(text); };
-    std::string text = (markdown ? "**varnolint** `" + kind + "`: " : "varnolint " + kind + ": ") + shown(found.text);
-    text += "\n\n" + shown(kind_help(found.kind)) + "\n";
-    for (const fix& way : found.fixes)
-        text += (markdown ? "\n- Quick fix: " : "\nQuick fix: ") + shown(way.title);
+    std::string text = markdown ? "**varnolint** `[" : "varnolint [";
+    text += kind_name(found.kind);
+    text += markdown ? "]`: " : "]: ";
+    text += shown(found.text);
+    text += "\n\n";
+    text += shown(kind_help(found.kind));
+    text += '\n';
+    for (const fix& way : found.fixes) {
+        text += markdown ? "\n- Quick fix: " : "\nQuick fix: ";
+        text += shown(way.title);
+    }
     if (!found.fixes.empty())
-        text += "\n";
+        text += '\n';
     return text;
+}
+
+// Another part of the hover, after a line between.
+void add_part(std::string& shown, const std::string& part)
+{
+    if (!shown.empty())
+        shown += '\n';
+    shown += part;
 }
 
 std::string expansion_text(std::string_view output, bool markdown)
@@ -61,10 +77,17 @@ std::string expansion_text(std::string_view output, bool markdown)
     std::string lines = without_carriage_returns(output);
     if (!lines.ends_with('\n'))
         lines += '\n';
+    std::string text = "varno writes:\n";
     if (!markdown)
-        return "varno writes:\n" + lines;
+        return text += lines;
     std::string fence = fence_for(lines);
-    return "varno writes:\n\n" + fence + "asm\n" + lines + fence + "\n";
+    text += '\n';
+    text += fence;
+    text += "asm\n";
+    text += lines;
+    text += fence;
+    text += '\n';
+    return text;
 }
 
 } // namespace
@@ -81,13 +104,13 @@ json hover_at(open_document& document, text_position at, position_encoding encod
         byte_span span = span_of(found.range, lines);
         if (!span.holds(offset))
             continue;
-        shown += (shown.empty() ? "" : "\n") + finding_text(found, markdown);
+        add_part(shown, finding_text(found, markdown));
         start = found_any ? std::min(start, span.start) : span.start;
         end = found_any ? std::max(end, span.end) : span.end;
         found_any = true;
     }
     if (const outline_directive* directive = document.current_outline().directive_at(offset)) {
-        shown += (shown.empty() ? "" : "\n") + expansion_text(directive->output, markdown);
+        add_part(shown, expansion_text(directive->output, markdown));
         start = found_any ? std::min(start, directive->start) : directive->start;
         end = found_any ? std::max(end, directive->end) : directive->end;
         found_any = true;

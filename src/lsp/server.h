@@ -5,6 +5,7 @@
 // the exit notification or at the end of its input.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "lsp/framing.h"
@@ -15,6 +16,17 @@ public:
     virtual ~message_sink() = default;
     // False once the client can no longer be reached.
     virtual bool send(std::string_view message) = 0;
+};
+
+// Keeps what the server writes, for a session run in memory.
+class messages_in_memory final : public message_sink {
+public:
+    bool send(std::string_view message) override
+    {
+        bytes += message;
+        return true;
+    }
+    std::string bytes;
 };
 
 // Serves until the exit notification, the end of the input or an output
