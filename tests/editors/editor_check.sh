@@ -16,20 +16,22 @@ work=$(realpath -m "$4")
 program=${5:-}
 
 # Lines of tests/editors/slips.A, counted from 1.
-hover_line=4   # .WHILE <or cx,cx>,NZ
-fix_lines="8 10"  # .else and .endif
-expected_on_opening='4 block-mismatch varnolint
-6 block-mismatch varnolint
-8 near-miss-directive varnolint
-10 near-miss-directive varnolint
-12 block-mismatch varnolint'
-expected_after_first_fix='4 block-mismatch varnolint
-6 block-mismatch varnolint
-10 near-miss-directive varnolint
-12 block-mismatch varnolint'
-expected_after_second_fix=''
-# What varno writes for line 4, in this order (blanks squeezed): its echo
-# and the loop's head.
+hover_line=5  # .WHILE <or cx,cx>,NZ
+fix_lines=(9 11 12)  # .else, .endif, the blank before the code after 'é'
+expected_on_opening='5 block-mismatch varnolint
+7 block-mismatch varnolint
+9 near-miss-directive varnolint
+11 near-miss-directive varnolint
+12 lost-code varnolint
+14 block-mismatch varnolint'
+# The findings after the quick fix on each of fix_lines, in turn.
+expected_after_fix=('5 block-mismatch varnolint
+7 block-mismatch varnolint
+11 near-miss-directive varnolint
+12 lost-code varnolint
+14 block-mismatch varnolint' '12 lost-code varnolint' '')
+# What varno writes for the hover's line, in this order (blanks squeezed):
+# its echo and the loop's head.
 expected_hover_lines='; .WHILE <or cx,cx>,NZ
 _b1:
 or cx,cx
@@ -72,7 +74,7 @@ run_editor() {
     XDG_DATA_HOME=$work/home/data XDG_STATE_HOME=$work/home/state
   mkdir -p "$HOME"
   export PATH=$(dirname "$varnolint"):$PATH SOURCE=$work/slips.A REPORT=$work/report \
-    HOVER_LINE=$hover_line FIX_LINES=$fix_lines FIX_ALL_SOURCE=$work/all/slips.A
+    HOVER_LINE=$hover_line FIX_LINES="${fix_lines[*]}" FIX_ALL_SOURCE=$work/all/slips.A
   case $editor in
     neovim)
       readme_block '-- Neovim 0.7 to 0.10: varnolint --lsp for NAME.A files' >"$config_dir/old.lua"
@@ -117,11 +119,10 @@ hover=$(section "== hover on line $hover_line" | tr -s ' \t\r' '  ' | sed 's/^ /
 [[ $'\n'$hover$'\n' == *$'\n'"$expected_hover_lines"$'\n'* ]] ||
   fail "the hover on line $hover_line lacks what varno writes for it: $expected_hover_lines"
 
-read -r first_fix second_fix <<<"$fix_lines"
-[[ $(section "== findings after the quick fix on line $first_fix") == "$expected_after_first_fix" ]] ||
-  fail "the findings after the quick fix on line $first_fix"
-[[ $(section "== findings after the quick fix on line $second_fix") == "$expected_after_second_fix" ]] ||
-  fail "the findings after the quick fix on line $second_fix"
+for i in "${!fix_lines[@]}"; do
+  [[ $(section "== findings after the quick fix on line ${fix_lines[i]}") == "${expected_after_fix[i]}" ]] ||
+    fail "the findings after the quick fix on line ${fix_lines[i]}"
+done
 [[ $(section '== findings on opening the second file') == "$expected_on_opening" ]] ||
   fail "the findings on opening the second file"
 [[ $(section '== findings after fixing all') == '' ]] || fail "the findings after fixing all"
@@ -132,5 +133,5 @@ for saved in "$work/slips.A" "$work/all/slips.A"; do
     { fail "varnolint finds something in the saved $saved"; cat "$(dirname "$saved")/lint.out"; }
 done
 
-((failed == 0)) && echo "$editor: findings, hover, two quick fixes and the fix of all as expected"
+((failed == 0)) && echo "$editor: findings, hover, ${#fix_lines[@]} quick fixes and the fix of all as expected"
 exit "$failed"
