@@ -13,7 +13,7 @@
 namespace {
 
 struct place {
-    source_position at;
+    source_range at;
     std::int64_t varno_line;
 };
 
@@ -40,7 +40,7 @@ public:
         std::string_view label = step.label();
         std::string_view name = label.substr(0, label.find(':'));
         if (is_generated_label_name(name))
-            own_.emplace(std::string(name), place {step.start_column.at(), step.varno_line});
+            own_.emplace(std::string(name), place {range_in(step, 0, name.size()), step.varno_line});
         if (label.ends_with(':') && is_equ(step.remainder())) {
             // "NAME:equ": the colon goes, and a blank keeps the words apart.
             std::string blank = is_whitespace(static_cast<unsigned char>(step.remainder().front())) ? "" : " ";

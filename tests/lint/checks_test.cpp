@@ -135,8 +135,13 @@ TEST(Checks, EveryTrapGivesItsFindingAtItsLine)
     for (const trap_case& trap : traps) {
         std::vector<finding> findings = findings_of(trap.source);
         expected got;
-        for (const finding& found : findings)
+        for (const finding& found : findings) {
             got.emplace_back(found.at.line, found.kind);
+            // A range on the finding's line that holds the offending text.
+            EXPECT_EQ(found.range.start.line, found.at.line) << trap.name;
+            EXPECT_EQ(found.range.end.line, found.at.line) << trap.name;
+            EXPECT_GT(found.range.end.byte_column, found.range.start.byte_column) << trap.name << " " << kind_name(found.kind);
+        }
         EXPECT_EQ(got, trap.findings) << trap.name << "\n" << shown(findings);
     }
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "lint/fix_passes.h"
 #include "lint/lint.h"
+#include "lint/unified_diff.h"
 #include "support/pipeline.h"
 
 namespace {
@@ -259,6 +261,58 @@ TEST(Findings, EveryKindHasItsTexts)
         EXPECT_FALSE(kind_help(kind).empty()) << kind_name(kind);
     }
     EXPECT_EQ(all_finding_kinds().size(), static_cast<std::size_t>(finding_kind::expression_condition) + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FixPasses, FixWhatTheFirstFixesLeave)
+{
+    // The label goes on a line of its own, which makes the .ELSE a
+    // directive, whose "IF" then makes it .ELSEIF.
+    std::string source = "\t.IF ,Z\n.again:\t.ELSE IF ,C\n\t.ENDIF\n";
+    fixed_source fixed = fix_source(source);
+    EXPECT_EQ(fixed.text, "\t.IF ,Z\n.again:\n\t.ELSEIF ,C\n\t.ENDIF\n");
+    EXPECT_EQ(fixed.fixes_made, 2u);
+    EXPECT_EQ(fixed.spread, (std::vector<std::size_t> {1, 2, 1}));
+}
+
+TEST(FixPasses, LeaveCorrectCodeAlone)
+{
+    std::string source = "\t.IF <cmp ax,1>,E\n\t.ENDIF\n";
+    fixed_source fixed = fix_source(source);
+    EXPECT_EQ(fixed.text, source);
+    EXPECT_EQ(fixed.fixes_made, 0u);
+    EXPECT_EQ(unified_diff(source, fixed.text, fixed.spread, "P.A"), "");
+}
+
+struct diff_case {
+    std::string name;
+    std::string source;
+    std::string diff;
+};
+
+const diff_case diff_cases[] = {
+    {"a line that becomes two", "lbl:\n.x:\t.LOOP\n\t.LEND\n",
+     "--- a/P.A\n+++ b/P.A\n@@ -1,3 +1,4 @@\n lbl:\n-.x:\t.LOOP\n+.x:\n+\t.LOOP\n \t.LEND\n"},
+    {"a last line that gets its line end", "\t.LOOP\n\t.LEND",
+     "--- a/P.A\n+++ b/P.A\n@@ -1,2 +1,2 @@\n \t.LOOP\n-\t.LEND\n\\ No newline at end of file\n+\t.LEND\n"},
+    {"changes far apart, in hunks of their own",
+     "\t.IF ,Z\n\t.else\n" + std::string("\tnop\n") + "\tnop\n\tnop\n\tnop\n\tnop\n\tnop\n\tnop\n\t.endif\n",
+     "--- a/P.A\n+++ b/P.A\n@@ -1,5 +1,5 @@\n \t.IF ,Z\n-\t.else\n+\t.ELSE\n \tnop\n \tnop\n \tnop\n"
+     "@@ -7,4 +7,4 @@\n \tnop\n \tnop\n \tnop\n-\t.endif\n+\t.ENDIF\n"},
+    {"changes near each other, in one hunk", "\t.IF ,Z\n\t.else\n\tnop\n\tnop\n\tnop\n\tnop\n\tnop\n\tnop\n\t.endif\n",
+     "--- a/P.A\n+++ b/P.A\n@@ -1,9 +1,9 @@\n \t.IF ,Z\n-\t.else\n+\t.ELSE\n \tnop\n \tnop\n \tnop\n \tnop\n \tnop\n"
+     " \tnop\n-\t.endif\n+\t.ENDIF\n"},
+};
+
+TEST(UnifiedDiff, ShowsTheFixesInHunks)
+{
+    for (const diff_case& each : diff_cases) {
+        fixed_source fixed = fix_source(each.source);
+        EXPECT_EQ(unified_diff(each.source, fixed.text, fixed.spread, "P.A"), each.diff) << each.name;
+    }
 }
 
 } // namespace
