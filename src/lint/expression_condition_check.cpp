@@ -163,7 +163,8 @@ private:
         std::string_view expression = unwrapped(condition);
         std::string_view shown = step.remainder().substr(from, to - from);
         if (std::optional<std::string_view> code = flag_code(expression)) {
-            std::string written = "," + std::string(*code);
+            std::string written(",");
+            written += *code;
             report(step, from, to, shown, "tests a flag as other assemblers write it", {{written, ""}});
             return;
         }
