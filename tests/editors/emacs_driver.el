@@ -1,9 +1,8 @@
 ;;; emacs_driver.el --- Drives Emacs in batch as a user would with the
-;;; README's configuration: opens the source, waits for varnolint's
-;;; findings through Eglot and Flymake, hovers the directive, applies the
-;;; quick fix on each line asked for and saves, then fixes all of a second
-;;; copy at once.  What it saw goes to the
-;;; report for editor_check.sh to judge.
+;;; README's configuration: opens the source, waits for varnolint's findings
+;;; through Eglot and Flymake, hovers the directive, applies the quick fix on
+;;; each line asked for and saves, then fixes all of a second copy at once.
+;;; What it saw goes to the report for editor_check.sh to judge.
 ;;; Environment: CONFIG (the README's block), SOURCE, HOVER_LINE, FIX_LINES
 ;;; (lines counted from 1, blank-separated), FIX_ALL_SOURCE (the second
 ;;; copy), REPORT.
@@ -90,6 +89,7 @@ to a user (one fix is applied unasked); returns the titles on offer."
     (mapconcat (lambda (action) (plist-get action :title)) offered " | ")))
 
 (defun driver-run ()
+  "The session: the first file fixed line by line, the second all at once."
   (load (getenv "CONFIG") nil 'nomessage)
   (require 'eglot)
   (find-file (getenv "SOURCE"))

@@ -1,13 +1,14 @@
 -- Drives Neovim, headless, as a user would with the README's configuration:
 -- opens the source, waits for varnolint's findings, hovers the directive,
 -- applies the quick fix on each line asked for and saves, then fixes all of a
--- second copy at once.  What it saw goes
--- to the report for editor_check.sh to judge.
+-- second copy at once.  What it saw goes to the report for editor_check.sh
+-- to judge.
 -- Environment: CONFIG_OLD and CONFIG_NEW (the README's two blocks), SOURCE,
 -- HOVER_LINE, FIX_LINES (lines counted from 1, blank-separated), FIX_ALL_SOURCE
 -- (a second copy, fixed all at once), REPORT.
 local report = assert(io.open(os.getenv('REPORT'), 'w'))
 
+-- One line of the report, written at once so a hang still leaves it.
 local function say(text)
   report:write(text, '\n')
   report:flush()
@@ -43,6 +44,7 @@ local function findings_after(buf, before)
   return findings_text(buf)
 end
 
+-- The language server attached to the buffer, once the README's lines attach it.
 local function client_of(buf)
   local ok = vim.wait(15000, function() return next(vim.lsp.buf_get_clients(buf)) ~= nil end, 20)
   assert(ok, 'no language server attached to the buffer')
@@ -71,6 +73,7 @@ local function hover_text(contents)
   return table.concat(parts, '\n')
 end
 
+-- The hover on the first dot of a line, the directive's.
 local function hover(buf, line)
   local text = vim.api.nvim_buf_get_lines(buf, line - 1, line, true)[1]
   local column = (text:find('%.') or 1) - 1
@@ -126,6 +129,7 @@ local function apply_fix_all(buf, client)
   return all[1].title
 end
 
+-- The session: the first file fixed line by line, the second all at once.
 local function run()
   load_configuration()
   vim.cmd('edit ' .. vim.fn.fnameescape(os.getenv('SOURCE')))
