@@ -212,7 +212,8 @@ std::optional<std::vector<text_change>> read_changes(const json* changes)
         if (!text || !text->is_string())
             return std::nullopt;
         text_change taken {std::nullopt, text->get_ref<const std::string&>()};
-        if (const json* range = member(&change, "range")) {
+        const json* range = member(&change, "range");
+        if (range && !range->is_null()) {
             taken.range = read_range(range);
             if (!taken.range)
                 return std::nullopt;

@@ -162,6 +162,37 @@ TEST(Server, EveryFaultGetsTheProtocolsErrorAndTheServerGoesOn)
     }
 }
 
+// The codes of the diagnostics last published.
+std::vector<std::string> last_codes(const session_end& end)
+{
+    std::vector<std::string> codes;
+    for (const json& m : end.messages)
+        if (m.value("method", "") == "textDocument/publishDiagnostics") {
+            codes.clear();
+            for (const json& diagnostic : m["params"]["diagnostics"])
+                codes.push_back(diagnostic["code"].get<std::string>());
+        }
+    return codes;
+}
+
+TEST(Server, ChangesOfOneNotificationApplyInOrder)
+{
+    json whole = {{"range", nullptr}, {"text", "\t.IF <cmp ax,1>, E\n\t.ENDIF\n"}};
+    json blank = {{"range", {{"start", position(0, 16)}, {"end", position(0, 17)}}}, {"text", ""}};
+    auto changed = [&](json changes) {
+        return serve_bytes(start + open("x") +
+                           notification("textDocument/didChange", {{"textDocument", document_named("file:///a.A")},
+                                                                   {"contentChanges", std::move(changes)}}) +
+                           stop);
+    };
+    EXPECT_EQ(last_codes(changed(json::array({whole}))), (std::vector<std::string> {"lost-code"}));
+    EXPECT_EQ(last_codes(changed(json::array({whole, blank}))), (std::vector<std::string> {}));
+    // A change that cannot be read leaves the document as it was: no new diagnostics.
+    session_end refused = changed(json::array({whole, {{"range", 3}, {"text", ""}}}));
+    EXPECT_EQ(answers(refused), (std::vector<std::string> {"1:0", "textDocument/publishDiagnostics",
+                                                             "window/logMessage", "99:0"}));
+}
+
 TEST(Server, MessageOfAHundredMegabytesIsRefusedAndTheServerGoesOn)
 {
     std::string huge = "Content-Length: 100000000\r\n\r\n" + std::string(100000000, ' ');
