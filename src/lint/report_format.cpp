@@ -248,13 +248,3 @@ std::string report_writer::sarif_result(const finding& found)
     out += "}";
     return out;
 }
-
-std::string format_report(report_format format, std::string_view source_name, const std::vector<finding>& findings,
-                          column_rule columns, std::string_view tool_version)
-{
-    report_writer writer(format, source_name, columns, tool_version);
-    std::string report = writer.begin();
-    for (const finding& found : findings)
-        report += writer.one(found);
-    return report + writer.end();
-}

@@ -115,6 +115,11 @@ const open_case open_cases[] = {
     // The second piece of the line, 249 tabs and the keyword, is 254 bytes.
     {"a keyword that ends a piece of a long line",
      "\t.IF ,Z\n;" + std::string(253, 'x') + std::string(249, '\t') + ".ELSE\n\t.ENDIF\n", finding_kind::keyword_at_end},
+    // The fix would move where the reader cuts the line.
+    {"a slip on a line read in pieces", "\t.IF ,Z\n\t.else ;" + std::string(300, 'x') + "\n\t.ENDIF\n",
+     finding_kind::near_miss_directive},
+    {"a fix that would make the line too long for one piece",
+     "\t.IF ax == bx ;" + std::string(235, 'x') + "\n\t.ENDIF\n", finding_kind::expression_condition},
     {"two tests joined", "\t.IF ax == 1 && bx == 2\n\t.ENDIF\n", finding_kind::expression_condition},
 };
 
