@@ -30,7 +30,7 @@ for check in "${checks[@]}"; do
   case $check in
     vscode)
       logged "$logs/vscode.log" bash tests/editors/vscode_check.sh editors/vscode "$logs/vscode" "$varnolint"
-      echo "vscode: $logs/vscode/$(grep -m1 '^packed:' "$logs/vscode.log" | sed 's/^packed: //'), $(sed -n 's/^ℹ pass /passed: /p' "$logs/vscode.log") ($((SECONDS - started)) s, log: $logs/vscode.log)" ;;
+      echo "vscode: $logs/vscode/$(grep -m1 '^packed:' "$logs/vscode.log" | sed 's/^packed: //'), $(sed -n 's/^# pass /passed: /p' "$logs/vscode.log") ($((SECONDS - started)) s, log: $logs/vscode.log)" ;;
     neovim | emacs)
       logged "$logs/$check.log" bash tests/editors/editor_check.sh "$check" README.md "$varnolint" "$logs/$check"
       echo "$(tail -n 1 "$logs/$check.log") ($((SECONDS - started)) s, log: $logs/$check.log)" ;;

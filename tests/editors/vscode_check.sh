@@ -43,4 +43,4 @@ vsix=$(ls "$work"/*.vsix)
 echo "packed: $(basename "$vsix") ($(stat -c %s "$vsix") bytes)"
 
 NODE_PATH=$work/node_modules EXTENSION=$work VSIX=$vsix VARNOLINT=$varnolint \
-  node --test --test-reporter=spec "$here/vscode_grammar.test.js" "$here/vscode_package.test.js"
+  node --test --test-reporter=tap "$here/vscode_grammar.test.js" "$here/vscode_package.test.js"
