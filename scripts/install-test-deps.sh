@@ -51,6 +51,10 @@ needs=(
   # The language server's JSON, header-only; python3 drives its protocol tests.
   nlohmann-json3-dev:/usr/include/nlohmann/json.hpp
   python3:/usr/bin/python3
+  # The editors driven by tests/editors: Neovim headless, Emacs in batch with Eglot.
+  neovim:/usr/bin/nvim
+  emacs-nox:/usr/bin/emacs-nox
+  elpa-eglot:/usr/share/doc/elpa-eglot/copyright
 )
 
 missing=()
