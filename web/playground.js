@@ -20,6 +20,9 @@
   const lintStatusField = byId('lint-status');
   const findingsList = byId('findings');
   const downloadButton = byId('download');
+  const moreFindingsButton = byId('more-findings');
+  const noticeField = byId('notice');
+  const downloadNote = byId('download-note');
 
   const utf8 = new TextEncoder();
   // A byte order mark at the start is a part of the source like any other.
@@ -110,6 +113,50 @@
     return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer());
   }
 
+  // A link may hold a source of this many bytes at most: a few deflated
+  // kilobytes can stand for gigabytes, so the inflation is read a chunk at a
+  // time and given up as soon as it passes the limit, before the memory is
+  // spent.
+  const linkLimit = 4 * 1024 * 1024;
+  const linkLimitText = '4 MB';
+
+  class LinkFault extends Error {}
+
+  async function inflatedWithin(bytes, limit) {
+    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    const chunks = [];
+    let size = 0;
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done)
+          break;
+        size += value.length;
+        if (size > limit)
+          throw new LinkFault('tooLarge');
+        chunks.push(value);
+      }
+    } catch (fault) {
+      reader.cancel().catch(() => {});
+      throw fault instanceof LinkFault ? fault : new LinkFault('broken');
+    }
+    const whole = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      whole.set(chunk, at);
+      at += chunk.length;
+    }
+    return whole;
+  }
+
+  function decodedBase64(text) {
+    try {
+      return fromBase64Url(text);
+    } catch {
+      throw new LinkFault('broken');
+    }
+  }
+
   async function fragmentFor(name, bytes) {
     const fields = new URLSearchParams({ n: name });
     if (typeof CompressionStream === 'function')
@@ -119,22 +166,25 @@
     return '#' + fields.toString();
   }
 
-  // The name and source a fragment holds; null when it holds none.
+  // The name and source a fragment holds; null when it holds none.  A
+  // LinkFault when it holds one that is broken or too large.
   async function programIn(fragment) {
     const fields = new URLSearchParams(fragment.replace(/^#/, ''));
     let bytes = null;
     if (fields.has('z'))
-      bytes = await transformed(fromBase64Url(fields.get('z')), new DecompressionStream('deflate-raw'));
+      bytes = await inflatedWithin(decodedBase64(fields.get('z')), linkLimit);
     else if (fields.has('b'))
-      bytes = fromBase64Url(fields.get('b'));
+      bytes = decodedBase64(fields.get('b'));
     if (bytes === null)
       return null;
+    if (bytes.length > linkLimit)
+      throw new LinkFault('tooLarge');
     return { name: fields.get('n') || nameField.value, text: editorText(bytes) };
   }
 
   // ---- showing a run
 
-  let shownLineCount = -1;
+  let shownLineCount = 0;
   let shownMarks = '';
 
   function baseName() {
@@ -149,42 +199,109 @@
       field.textContent = outputName;
   }
 
-  function showGutter(lineCount, markedLines) {
-    const key = [...markedLines].join(',');
-    if (lineCount === shownLineCount && key === shownMarks)
+  // Only the numbers and marks near the lines in view are made, however
+  // long the source: a window of lines around them, made again when the
+  // editor scrolls out of it.
+  const gutterMargin = 1000;
+  let gutterWindow = { first: 0, last: -1 };
+  let markedLines = [];
+
+  function visibleLines() {
+    const first = Math.floor(editor.scrollTop / lineHeightPx) + 1;
+    return { first, last: first + Math.ceil(editor.clientHeight / lineHeightPx) };
+  }
+
+  function showGutter(lineCount, marked) {
+    const key = lineCount + ':' + marked.join(',');
+    if (key === shownMarks && windowHolds(visibleLines()))
       return;
     shownLineCount = lineCount;
     shownMarks = key;
+    markedLines = marked;
+    drawGutterWindow();
+  }
+
+  function windowHolds(view) {
+    return view.first >= gutterWindow.first && Math.min(view.last, shownLineCount) <= gutterWindow.last;
+  }
+
+  function drawGutterWindow() {
+    const view = visibleLines();
+    const first = Math.max(1, view.first - gutterMargin);
+    const last = Math.min(shownLineCount, view.last + gutterMargin);
+    gutterWindow = { first, last };
+    const isMarked = new Set(markedLines.filter((line) => line >= first && line <= last));
     const numbers = [];
-    for (let line = 1; line <= lineCount; ++line)
-      numbers.push(markedLines.has(line) ? '<span class="marked">' + line + '</span>' : String(line));
-    gutter.innerHTML = numbers.join('\n') + '\n';
-    marks.replaceChildren(...[...markedLines].map((line) => {
+    for (let line = first; line <= last; ++line)
+      numbers.push(isMarked.has(line) ? '<span class="marked">' + line + '</span>' : String(line));
+    gutter.innerHTML = '<div class="gutter-lines">' + numbers.join('\n') + '\n</div>';
+    gutter.firstChild.style.marginTop = (first - 1) * lineHeightPx + 'px';
+    gutter.scrollTop = editor.scrollTop;
+    const bars = [];
+    for (const line of isMarked) {
       const bar = document.createElement('div');
       bar.className = 'mark';
       bar.style.top = editorPaddingPx + (line - 1) * lineHeightPx + 'px';
-      return bar;
-    }));
+      bars.push(bar);
+    }
+    marks.replaceChildren();
+    marks.append(...bars);
+  }
+
+  // The findings are listed a page at a time: a list of a hundred thousand
+  // would stall the page.
+  const findingsPage = 1000;
+  let listedRun = null;
+
+  function findingItem(run, found) {
+    const link = document.createElement('a');
+    link.href = '#line-' + found.line;
+    link.dataset.line = found.line;
+    link.dataset.column = found.column;
+    link.textContent = fromUtf8.decode(run.report.subarray(found.start, found.start + found.size)).replace(/\n$/, '');
+    const item = document.createElement('li');
+    item.append(link);
+    return item;
+  }
+
+  function listMoreFindings() {
+    const run = listedRun;
+    const from = findingsList.children.length;
+    const items = run.findings.slice(from, from + findingsPage).map((found) => findingItem(run, found));
+    findingsList.append(...items);
+    const left = run.findings.length - findingsList.children.length;
+    moreFindingsButton.hidden = left === 0;
+    moreFindingsButton.textContent = 'Show ' + Math.min(left, findingsPage).toLocaleString('en') + ' more of '
+      + left.toLocaleString('en') + ' not listed';
   }
 
   function showFindings(run) {
-    const items = run.findings.map((found) => {
-      const link = document.createElement('a');
-      link.href = '#line-' + found.line;
-      link.dataset.line = found.line;
-      link.dataset.column = found.column;
-      link.textContent = fromUtf8.decode(run.report.subarray(found.start, found.start + found.size)).replace(/\n$/, '');
-      const item = document.createElement('li');
-      item.append(link);
-      return item;
-    });
-    findingsList.replaceChildren(...items);
+    listedRun = run;
+    findingsList.replaceChildren();
+    listMoreFindings();
     lintStatusField.textContent = run.findings.length === 0
       ? 'found nothing, exit status 0'
       : 'found ' + run.findings.length + (run.findings.length === 1 ? ' thing' : ' things') + ', exit status 1';
   }
 
-  const sameBytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
+  function linesOf(findings) {
+    const lines = [];
+    for (const found of findings) {
+      if (lines[lines.length - 1] !== found.line)
+        lines.push(found.line);
+    }
+    return lines;
+  }
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length)
+      return false;
+    for (let i = 0; i < a.length; ++i) {
+      if (a[i] !== b[i])
+        return false;
+    }
+    return true;
+  }
 
   // What did not change since the run before is left as it stands: on a
   // long source with many findings, building their list again is most of
@@ -198,7 +315,14 @@
     statusField.textContent = 'exit status ' + run.status;
     if (!before || !sameBytes(run.report, before.report))
       showFindings(run);
-    showGutter(lineCount, new Set(run.findings.map((found) => found.line)));
+    showGutter(lineCount, linesOf(run.findings));
+  }
+
+  function lineCount(text) {
+    let count = 1;
+    for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1))
+      ++count;
+    return count;
   }
 
   // ---- running as the text changes
@@ -254,11 +378,13 @@
       startEngine();
       return;
     }
-    show(lastRun, before, text.split('\n').length);
+    show(lastRun, before, lineCount(text));
     timings.lastRun = performance.now() - started;
     if (timings.firstResult === null)
       timings.firstResult = performance.now();
     document.documentElement.dataset.runs = String(Number(document.documentElement.dataset.runs || 0) + 1);
+    if (keepAddress)
+      return;
     fragmentWork = fragmentWork.then(() => fragmentFor(name, bytes)).then((fragment) => {
       history.replaceState(null, '', fragment);
     }).catch(() => {});
@@ -275,10 +401,22 @@
     }
   }
 
+  // A file's name may be 255 bytes long at most on the systems people use;
+  // a browser given a longer one saves nothing and says nothing.
+  const longestFileName = 255;
+
   function download() {
     runNow();
     if (!lastRun)
       return;
+    const nameBytes = utf8.encode(lastRun.outputName).length;
+    if (nameBytes > longestFileName) {
+      downloadNote.textContent = 'Not downloaded: ' + lastRun.outputName.slice(0, 12) + '… is ' + nameBytes
+        + ' bytes long, and a file name may be ' + longestFileName + ' at most. Shorten the name.';
+      downloadNote.hidden = false;
+      return;
+    }
+    downloadNote.hidden = true;
     const url = URL.createObjectURL(new Blob([lastRun.output], { type: 'application/octet-stream' }));
     const link = document.createElement('a');
     link.href = url;
@@ -310,9 +448,19 @@
     editor.scrollTop = Math.max(0, (line - 1) * lineHeightPx - editor.clientHeight / 3);
   }
 
-  editor.addEventListener('input', schedule);
-  nameField.addEventListener('input', schedule);
+  // A change by the user: the address holds the program again.
+  function changed() {
+    keepAddress = false;
+    showNotice('');
+    schedule();
+  }
+
+  editor.addEventListener('input', changed);
+  nameField.addEventListener('input', changed);
+  moreFindingsButton.addEventListener('click', listMoreFindings);
   editor.addEventListener('scroll', () => {
+    if (!windowHolds(visibleLines()))
+      drawGutterWindow();
     gutter.scrollTop = editor.scrollTop;
     marks.style.transform = 'translateY(' + -editor.scrollTop + 'px)';
   });
@@ -344,10 +492,32 @@
     goTo(Number(link.dataset.line), Number(link.dataset.column));
   });
 
+  // What went wrong with a link, said above the editor; the address is
+  // left as it came until the source is changed, so the link is not lost.
+  const linkFaults = {
+    tooLarge: 'This link holds a program larger than ' + linkLimitText
+      + ', the most a link may hold here, so it is not opened; the editor holds the program it had.',
+    broken: 'This link is broken (its program cannot be read back), so it is not opened; the editor holds the program it had.',
+  };
+  let keepAddress = false;
+
+  function showNotice(text) {
+    noticeField.textContent = text;
+    noticeField.hidden = text === '';
+  }
+
   async function loadFragment() {
-    const program = await programIn(location.hash).catch(() => null);
+    let program;
+    try {
+      program = await programIn(location.hash);
+    } catch (fault) {
+      keepAddress = true;
+      showNotice(linkFaults[fault instanceof LinkFault ? fault.message : 'broken']);
+      return;
+    }
     if (!program)
       return;
+    showNotice('');
     nameField.value = program.name;
     editor.value = program.text;
     schedule();

@@ -11,7 +11,7 @@ const varno = path.resolve(process.env.VARNO || 'build/release/src/varno');
 const varnolint = path.resolve(process.env.VARNOLINT || 'build/release/src/varnolint');
 
 function run(program, name, folder) {
-  const done = spawnSync(program, [name], { cwd: folder, encoding: 'buffer' });
+  const done = spawnSync(program, [name], { cwd: folder, encoding: 'buffer', maxBuffer: 1 << 30 });
   if (done.error)
     throw done.error;
   return done;

@@ -259,6 +259,138 @@ test('the page works from a static host as from a file', async () => {
   }
 });
 
+// A link holding `size` bytes of line feeds, deflated as the page deflates
+// (raw deflate, base64url), made a megabyte at a time.
+async function lineFeedLink(name, size) {
+  const deflate = zlib.createDeflateRaw({ level: 9 });
+  const parts = [];
+  deflate.on('data', (part) => parts.push(part));
+  const ended = new Promise((resolve) => deflate.on('end', resolve));
+  const megabyte = Buffer.alloc(1 << 20, '\n');
+  for (let left = size; left > 0; left -= megabyte.length) {
+    if (!deflate.write(megabyte.subarray(0, Math.min(left, megabyte.length))))
+      await new Promise((resolve) => deflate.once('drain', resolve));
+  }
+  deflate.end();
+  await ended;
+  return `${pageUrl}#n=${name}&z=${Buffer.concat(parts).toString('base64url')}`;
+}
+
+const shownNotice = (page) => page.$eval('#notice', (notice) => (notice.hidden ? '' : notice.textContent));
+
+// What a link may not do: take more memory than its limit, lose the
+// address, or leave the reader without a word.
+for (const [what, size] of [['10 MB', 10 << 20], ['100 MB', 100 << 20], ['1 GB', 1 << 30]]) {
+  test(`a link that inflates to ${what} of line feeds is refused with a word, in little memory`, async () => {
+    const link = await lineFeedLink('BOMB', size);
+    const opened = await openPage(browser, link);
+    try {
+      assert.match(await shownNotice(opened), /larger than 4 MB/);
+      const shown = await shownRun(opened);
+      const sample = fs.readFileSync(path.join(repository, 'examples/classify.A'));
+      assert.equal(shown.editor, view.editorText(sample), 'the editor keeps its program');
+      assert.equal(await opened.evaluate(() => location.href), link, 'the address is left as it came');
+      const { JSHeapUsedSize } = await opened.metrics();
+      assert.ok(JSHeapUsedSize < 64 << 20, `the page holds ${JSHeapUsedSize} bytes`);
+      // A change is the user's: the address holds the program again.
+      await pasteSource(opened, '\t.REPEAT\n\t.UNTIL\t,Z\n');
+      await shownRun(opened);
+      assert.match(await opened.evaluate(() => location.hash), /^#n=classify&z=/);
+      assert.notEqual(await opened.evaluate(() => location.href), link);
+      assert.equal(await shownNotice(opened), '');
+    } finally {
+      await opened.close();
+    }
+  });
+}
+
+test('a broken link is refused with a word and the address is kept', async () => {
+  for (const fragment of ['n=BROKEN&z=AAAA-not-deflated', 'n=BROKEN&z=%%%', 'n=BROKEN&b=!!']) {
+    const link = `${pageUrl}#${fragment}`;
+    const opened = await openPage(browser, link);
+    try {
+      assert.match(await shownNotice(opened), /broken/, fragment);
+      await shownRun(opened);
+      assert.equal(await opened.evaluate(() => location.href), link, fragment);
+    } finally {
+      await opened.close();
+    }
+  }
+});
+
+test('a link just under the limit opens, and the line numbers are only those near the view', async () => {
+  const lines = 500000;
+  const opened = await openPage(browser, await lineFeedLink('TALL', lines - 1));
+  try {
+    await shownRun(opened);
+    assert.equal(await shownNotice(opened), '');
+    const numbers = () => opened.$$eval('.gutter-lines', ([numbered]) => numbered.textContent.trim().split('\n').map(Number));
+    const atTop = await numbers();
+    assert.equal(atTop[0], 1);
+    assert.ok(atTop.length < 3000, `${atTop.length} numbers made`);
+    await opened.$eval('#source', (editor) => { editor.scrollTop = editor.scrollHeight; });
+    await opened.waitForFunction((last) => document.querySelector('.gutter-lines').textContent.trim().endsWith(String(last)), {}, lines);
+    const atEnd = await numbers();
+    assert.ok(atEnd.length < 3000, `${atEnd.length} numbers made`);
+    const gutterTop = await opened.$eval('.gutter', (gutter) => gutter.scrollTop);
+    const editorTop = await opened.$eval('#source', (editor) => editor.scrollTop);
+    assert.equal(gutterTop, editorTop, 'the numbers stand beside their lines');
+  } finally {
+    await opened.close();
+  }
+});
+
+test('200,000 findings are listed a page at a time, and the page answers', async () => {
+  const bytes = Buffer.from('\t.ELSE\n'.repeat(200000));
+  const link = `${pageUrl}#n=MANY&z=${zlib.deflateRawSync(bytes, { level: 9 }).toString('base64url')}`;
+  const opened = await openPage(browser, link);
+  try {
+    await opened.evaluate(() => window.varnoPlayground.settle());
+    const command = commandRun('MANY', bytes);
+    const report = view.reportLines(command.report);
+    assert.equal(report.length, 200000);
+    const listed = () => opened.$$eval('#findings a', (links) => links.map((a) => a.textContent));
+    assert.match(await opened.$eval('#lint-status', (s) => s.textContent), /^found 200000 things, exit status 1$/);
+    assert.deepEqual(await listed(), report.slice(0, 1000));
+    assert.deepEqual(Buffer.from((await opened.evaluate(() => window.varnoPlayground.lastRun())).report), command.report);
+    await opened.click('#more-findings');
+    assert.deepEqual(await listed(), report.slice(0, 2000));
+    assert.match(await opened.$eval('#more-findings', (b) => b.textContent), /198,000 not listed/);
+    const started = Date.now();
+    await opened.evaluate(() => 1);
+    assert.ok(Date.now() - started < 2000, 'the page answers at once');
+  } finally {
+    await opened.close();
+  }
+});
+
+test('a name too long for a file is not downloaded in silence', async () => {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'varno-playground-download-'));
+  const opened = await openPage(browser);
+  try {
+    const session = await opened.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await setName(opened, 'N'.repeat(300));
+    await opened.evaluate(() => window.varnoPlayground.settle());
+    await opened.click('#download');
+    const note = await opened.$eval('#download-note', (n) => (n.hidden ? '' : n.textContent));
+    assert.match(note, /Not downloaded: .* is 304 bytes long, and a file name may be 255 at most/);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.deepEqual(fs.readdirSync(downloads), []);
+    await setName(opened, 'SHORT');
+    await opened.evaluate(() => window.varnoPlayground.settle());
+    await opened.click('#download');
+    const file = path.join(downloads, 'SHORT.ASM');
+    for (let tries = 0; tries < 100 && !fs.existsSync(file); ++tries)
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    assert.ok(fs.existsSync(file));
+    assert.equal(await opened.$eval('#download-note', (n) => n.hidden), true);
+  } finally {
+    await opened.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+});
+
 test('the whole page is under 300 KB compressed', () => {
   let compressed = 0;
   for (const file of fs.readdirSync(folder))
