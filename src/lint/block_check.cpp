@@ -14,10 +14,10 @@
 namespace {
 
 struct open_block {
-    source_position opened_at; // of its keyword
+    source_range opened_at; // its keyword
     std::int64_t varno_line;
     std::string keyword;
-    std::optional<std::int64_t> else_line; // of an if-chain's .ELSE, once it has one
+    std::optional<source_range> else_at; // an if-chain's .ELSE, once it has one
 };
 
 class check final : public line_observer {
@@ -32,8 +32,7 @@ public:
         std::size_t keyword_at = step.label_length + layout.keyword;
         std::string_view keyword = step.remainder().substr(layout.keyword, layout.keyword_end - layout.keyword);
         if (!step.diagnostic.empty())
-            found_.add(step, keyword_at, finding_kind::block_mismatch,
-                       "varno reports \"" + std::string(step.diagnostic) + "\" here and keeps the line as a comment only");
+            report_diagnostic(step, keyword_at, keyword);
         else
             switch (step.kind) {
             case DIR_ELSE:
@@ -50,7 +49,8 @@ public:
         // the innermost popped.
         blocks_.resize(static_cast<std::size_t>(step.depth_after));
         if (step.depth_after > step.depth_before)
-            blocks_.back() = {position_in(step, keyword_at), step.varno_line, std::string(keyword), std::nullopt};
+            blocks_.back() = {range_in(step, keyword_at, keyword.size()), step.varno_line, std::string(keyword),
+                              std::nullopt};
     }
 
     void finish(const run_end& end) override
@@ -65,7 +65,8 @@ public:
             else
                 text += "so no loop closer jumps back to _b" + number_text(open.branch_label.value) + " or defines _f" +
                         number_text(open.branch_label.value);
-            found_.add_at(opened.opened_at, finding_kind::block_mismatch, text, opened.varno_line);
+            found_.add(finding {opened.opened_at.start, finding_kind::block_mismatch, std::move(text), opened.varno_line,
+                                opened.opened_at, std::nullopt, {}});
         }
     }
 
@@ -73,19 +74,36 @@ private:
     finding_list& found_;
     std::vector<open_block> blocks_; // level 1 first, as varno's block stack
 
+    // The block open before the line, if any, is the second place: a closer
+    // of another kind, or a branch of a loop, is a mismatch with it.
+    void report_diagnostic(const line_step& step, std::size_t keyword_at, std::string_view keyword)
+    {
+        source_range range = range_in(step, keyword_at, keyword.size());
+        finding found {range.start, finding_kind::block_mismatch,
+                       "varno reports \"" + std::string(step.diagnostic) + "\" here and keeps the line as a comment only",
+                       step.varno_line, range, std::nullopt, {}};
+        if (!blocks_.empty())
+            found.related = related_place {blocks_.back().opened_at,
+                                           "the block open here, " + quoted(blocks_.back().keyword)};
+        found_.add(std::move(found));
+    }
+
     void see_branch(const line_step& step, std::size_t keyword_at, std::string_view keyword)
     {
         if (blocks_.empty())
             return;
         open_block& chain = blocks_.back();
-        if (chain.else_line) {
-            found_.add(step, keyword_at, finding_kind::dead_branch,
-                       "dead branch: " + quoted(keyword) + " after the chain's .ELSE on line " +
-                           number_text(*chain.else_line) + "; no jump leads to the code after it, which never runs");
+        source_range range = range_in(step, keyword_at, keyword.size());
+        if (chain.else_at) {
+            found_.add(finding {range.start, finding_kind::dead_branch,
+                                "dead branch: " + quoted(keyword) + " after the chain's .ELSE on line " +
+                                    number_text(chain.else_at->start.line) +
+                                    "; no jump leads to the code after it, which never runs",
+                                step.varno_line, range, related_place {*chain.else_at, "the chain's .ELSE"}, {}});
             return;
         }
         if (step.kind == DIR_ELSE)
-            chain.else_line = position_in(step, keyword_at).line;
+            chain.else_at = range;
     }
 };
 

@@ -25,18 +25,36 @@ std::string_view kind_name(finding_kind kind)
     case finding_kind::unused_flags: return "unused-flags";
     case finding_kind::hidden_byte: return "hidden-byte";
     case finding_kind::label_hides_directive: return "label-hides-directive";
+    case finding_kind::expression_condition: return "expression-condition";
     }
     return "";
 }
 
+const fix* sole_fix(const finding& found)
+{
+    return found.fixes.size() == 1 ? &found.fixes.front() : nullptr;
+}
+
 void finding_list::add(const line_step& step, std::size_t index, finding_kind kind, std::string text)
 {
-    add_at(position_in(step, index), kind, std::move(text), step.varno_line);
+    add(step, index, word_length(step.read, index), kind, std::move(text));
+}
+
+void finding_list::add(const line_step& step, std::size_t index, std::size_t length, finding_kind kind,
+                       std::string text, std::vector<fix> fixes)
+{
+    source_range range = range_in(step, index, length);
+    add(finding {range.start, kind, std::move(text), step.varno_line, range, std::nullopt, std::move(fixes)});
 }
 
 void finding_list::add_at(source_position at, finding_kind kind, std::string text, std::int64_t varno_line)
 {
-    found_.push_back({at, kind, std::move(text), varno_line});
+    add(finding {at, kind, std::move(text), varno_line, {at, at}, std::nullopt, {}});
+}
+
+void finding_list::add(finding found)
+{
+    found_.push_back(std::move(found));
 }
 
 std::vector<finding> finding_list::sorted() const

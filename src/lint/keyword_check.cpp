@@ -7,6 +7,7 @@
 #include "analysis/classify_line.h"
 #include "lint/checks.h"
 #include "lint/message_text.h"
+#include "lint/step_fix.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ public:
 
     void see(const line_step& step) override
     {
+        if (step.taken.ends_with('\n'))
+            line_end_ = step.taken.ends_with("\r\n") ? "\r\n" : "\n";
         std::size_t start = leading_dot(step);
         if (start == std::string_view::npos)
             return;
@@ -67,16 +70,23 @@ public:
 
 private:
     finding_list& found_;
+    std::string_view line_end_ = "\n"; // as the lines before end
 
     void report(const line_step& step, std::size_t at, std::string_view word, std::string_view keyword,
                 std::string_view glued, bool at_end)
     {
         std::string_view written = word.substr(0, keyword.size());
         if (glued.empty() && written == keyword && at_end) {
-            found_.add(step, at, finding_kind::keyword_at_end,
+            std::vector<fix> fixes;
+            // A piece cut by the length limit goes on in the next; a line
+            // end put there would split the line.
+            if (step.ended_by != line_end::length_limit)
+                fixes.push_back(fix_in(step, at + word.size(), 0, std::string(line_end_), "End the line"));
+            found_.add(step, at, word.size(), finding_kind::keyword_at_end,
                        quoted(keyword) + " is no directive when nothing follows it, and " +
                            std::string(why_nothing_follows(step.ended_by)) +
-                           ": varno copies it as it stands; end the line with a line end");
+                           ": varno copies it as it stands; end the line with a line end",
+                       std::move(fixes));
             return;
         }
         bool wrong_case = written != keyword;
@@ -90,7 +100,12 @@ private:
             text += "write " + quoted(keyword);
         else
             text += std::string(wrong_case ? "write " + quoted(keyword) + " and put" : "put") + " a blank after it";
-        found_.add(step, at, finding_kind::near_miss_directive, text);
+        std::string replacement(keyword);
+        if (!glued.empty())
+            replacement += ' ';
+        std::string title = "Write " + quoted(replacement.size() > keyword.size() ? replacement + "..." : replacement);
+        found_.add(step, at, word.size(), finding_kind::near_miss_directive, text,
+                   {fix_in(step, at, keyword.size(), replacement, std::move(title))});
     }
 };
 

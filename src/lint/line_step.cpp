@@ -35,6 +35,27 @@ source_position position_of_taken(const line_step& step, std::size_t index)
     return count.at();
 }
 
+std::size_t offset_in(const line_step& step, std::size_t index)
+{
+    return step.start + taken_offset(step, index);
+}
+
+source_range range_in(const line_step& step, std::size_t index, std::size_t length)
+{
+    source_position start = position_in(step, index);
+    if (length == 0)
+        return {start, start};
+    return {start, position_of_taken(step, taken_offset(step, index + length - 1) + 1)};
+}
+
+std::size_t word_length(std::string_view text, std::size_t index)
+{
+    std::size_t end = index;
+    while (end < text.size() && !is_whitespace(static_cast<unsigned char>(text[end])))
+        ++end;
+    return end - index;
+}
+
 void kept_step::keep(const line_step& step)
 {
     taken_.assign(step.taken);

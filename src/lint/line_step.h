@@ -54,6 +54,15 @@ source_position position_in(const line_step& step, std::size_t index);
 // Where byte `index` of what the step took from the source stands, stored
 // or not.
 source_position position_of_taken(const line_step& step, std::size_t index);
+// The source offset of byte `index` of the line the step read.
+std::size_t offset_in(const line_step& step, std::size_t index);
+// Where `length` bytes from byte `index` of the line the step read stand:
+// from the first to just past the last, a carriage return or Control-Z
+// after it not counted.
+source_range range_in(const line_step& step, std::size_t index, std::size_t length);
+// The bytes of the word that begins at byte `index` of `text`: up to a
+// blank, a tab or the line end.
+std::size_t word_length(std::string_view text, std::size_t index);
 
 // Where the statement of a line that is no directive begins with a dot: the
 // dot's index in the remainder, or npos for a directive line and for a

@@ -22,6 +22,20 @@ std::vector<finding> lint_findings(std::string_view bytes)
     return lint_findings(input);
 }
 
+std::vector<finding> lint_document(std::string_view text)
+{
+    return lint_findings(text);
+}
+
+std::string fixed_text(std::string_view text, const std::vector<finding>& findings)
+{
+    std::vector<const fix*> sole;
+    for (const finding& found : findings)
+        if (const fix* only = sole_fix(found))
+            sole.push_back(only);
+    return apply_edits(text, edits_of(sole));
+}
+
 std::string lint_report(source_input& input, std::string_view source_name, column_rule columns)
 {
     std::string report;

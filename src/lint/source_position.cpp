@@ -29,15 +29,21 @@ void column_count::pass(unsigned char byte)
     ++position_.byte_column;
     if (byte == '\n') {
         ++position_.line;
-        position_.column = position_.byte_column = 1;
+        position_.column = position_.byte_column = position_.character_column = position_.utf16_column = 1;
         continuations_due_ = 0;
         return;
     }
     if (continuations_due_ > 0 && is_continuation(byte)) {
-        --continuations_due_;
+        // A character past U+FFFF is a pair of UTF-16 units, counted once
+        // its last byte is in.
+        if (--continuations_due_ == 0 && continuations_after(lead_) == 3)
+            ++position_.utf16_column;
         return;
     }
     continuations_due_ = continuations_after(byte);
+    lead_ = byte;
+    ++position_.character_column;
+    ++position_.utf16_column;
     if (byte == '\t')
         position_.column = (position_.column - 1) / tab_stop * tab_stop + tab_stop + 1;
     else

@@ -11,6 +11,19 @@ struct source_position {
     std::int64_t line = 1;        // from 1
     std::int64_t column = 1;      // from 1, as the GNU rule counts: tab stops every 8, one per character
     std::int64_t byte_column = 1; // from 1, one per byte
+    // From 1, one per character (a tab is one), as SARIF's code points
+    // count; a byte that is no part of a whole UTF-8 character counts one.
+    std::int64_t character_column = 1;
+    // From 1, in UTF-16 units, as editors count by default: a character
+    // past U+FFFF takes two.
+    std::int64_t utf16_column = 1;
+};
+
+// A stretch of one line of the source: its first byte, and where the byte
+// just past its last one stands (on the same line; equal for an empty one).
+struct source_range {
+    source_position start;
+    source_position end;
 };
 
 // Counts columns along a line a byte at a time.  A character of UTF-8 takes
@@ -38,4 +51,5 @@ public:
 private:
     source_position position_;
     int continuations_due_ = 0; // bytes still to come of the current UTF-8 character
+    unsigned char lead_ = 0;    // the first byte of the current character
 };
