@@ -17,6 +17,8 @@
 #include "io/os_output_file.h"
 #include "lint/lint.h"
 
+#include "details_json.h"
+
 namespace {
 
 // Offsets and sizes are 32 bits wide, as every address in WebAssembly's
@@ -84,6 +86,14 @@ void run_varnolint(const file_names& names)
     }
 }
 
+// `text` behind its size as a 32-bit word, for the page to read both.
+const char* sized(std::string& text)
+{
+    auto size = size_of(text.size());
+    text.insert(0, reinterpret_cast<const char*>(&size), sizeof size);
+    return text.data();
+}
+
 } // namespace
 
 extern "C" {
@@ -122,6 +132,23 @@ __attribute__((used)) const run_result* playground_run()
               names.output.data(),
               size_of(names.output.size())};
     return &result;
+}
+
+// After a run: its findings' stretches and fixes and the line map, as
+// JSON (see details_json.h); the size in the word before the text.
+__attribute__((used)) const char* playground_details()
+{
+    static std::string details;
+    details = details_json(source_bytes, *find_memory_file(names.output));
+    return sized(details);
+}
+
+// Every kind of finding with its summary and help, as JSON, sized alike.
+__attribute__((used)) const char* playground_kinds()
+{
+    static std::string kinds;
+    kinds = kinds_json();
+    return sized(kinds);
 }
 
 } // extern "C"

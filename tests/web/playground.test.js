@@ -15,7 +15,7 @@ const zlib = require('node:zlib');
 const { commandRun } = require('./command');
 const view = require('./expected_view');
 const { generatedSource } = require('./generated_sources');
-const { startBrowser, openPage, typeSource, pasteSource, setName, shownRun, folder, pageUrl } = require('./page');
+const { startBrowser, openPage, typeSource, pasteSource, setName, shownRun, folder, pageUrl, editorContent } = require('./page');
 
 const repository = path.resolve(__dirname, '../..');
 const goldenFolder = path.join(repository, 'tests/golden');
@@ -75,7 +75,7 @@ test('the sample program is shown run and checked, and its screenshots are kept'
 for (const golden of goldenCases()) {
   test(`golden case ${golden.folderName}: typed in, shown as recorded`, async () => {
     await setName(page, golden.name);
-    await typeSource(page, view.editorText(golden.bytes));
+    await typeSource(page, view.typedText(golden.bytes));
     const shown = await shownRun(page);
     assert.equal(shown.editor, view.editorText(golden.bytes), 'the editor holds what was typed');
     const recorded = (file) => fs.readFileSync(path.join(golden.caseFolder, golden.name + file));
@@ -91,7 +91,7 @@ test('generated sources: the page shows what the commands give for each', async 
   const differing = [];
   for (let seed = 1; seed <= generatedCount; ++seed) {
     const bytes = generatedSource(seed);
-    await pasteSource(page, view.editorText(bytes));
+    await pasteSource(page, view.typedText(bytes));
     const shown = await shownRun(page);
     try {
       assert.equal(shown.editor, view.editorText(bytes));
@@ -114,27 +114,22 @@ test('a trap typed in shows its finding at its line, marked, and its link leads 
   assert.deepEqual(shown.findingLines, [3]);
   assert.match(shown.findings[0], /^TRAP\.A:3:\d+: warning: .*\[lost-code\]$/);
   assert.deepEqual(shown.markedLines, [3]);
-  const barTop = await page.$eval('.marks .mark', (bar) => bar.offsetTop);
-  const lineTop = await page.evaluate(() => 8 + 2 * 20);
-  assert.equal(barTop, lineTop, 'the bar behind the editor lies on line 3');
+  const underlined = await page.$$eval('#source .cm-lintRange-warning', (ranges) => ranges.map((range) => range.textContent));
+  assert.deepEqual(underlined, ['E'], 'the lost code is underlined');
   assertShowsCommandRun(shown, 'TRAP', Buffer.from(source));
 
   // With the keyboard alone: to the link, Enter, and the caret is on line 3.
-  await page.focus('#findings a');
+  await page.focus('#findings a.finding');
   await page.keyboard.press('Enter');
-  const caret = await page.evaluate(() => {
-    const editor = document.getElementById('source');
-    const before = editor.value.slice(0, editor.selectionStart);
-    return { focused: document.activeElement === editor, line: before.split('\n').length, column: before.split('\n').pop().length + 1 };
-  });
+  const caret = await page.evaluate(() => window.varnoPlayground.caret());
   // The report counts columns by the GNU rule (a tab to the next stop of 8),
   // the link by bytes, as the caret stands in this ASCII source.
-  const column = Number(await page.$eval('#findings a', (link) => link.dataset.column));
+  const column = Number(await page.$eval('#findings a.finding', (link) => link.dataset.column));
   assert.deepEqual(caret, { focused: true, line: 3, column });
 });
 
 test('Escape, then Tab, leaves the editor for the download button', async () => {
-  await page.focus('#source');
+  await page.focus(editorContent);
   await page.keyboard.press('Escape');
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'download');
@@ -147,10 +142,10 @@ test('the downloaded NAME.ASM is byte for byte what the command writes', async (
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await setName(page, 'DOWN');
     const bytes = Buffer.from('\t.IF\t<cmp al,1>,E\n\tinc\tdx\n\t.ENDIF\n\t.ENDIF\nlast line, no line end');
-    await pasteSource(page, view.editorText(bytes));
+    await pasteSource(page, view.typedText(bytes));
     await page.evaluate(() => window.varnoPlayground.settle());
     // With the keyboard: Escape, Tab to the button, Enter.
-    await page.focus('#source');
+    await page.focus(editorContent);
     await page.keyboard.press('Escape');
     await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
@@ -168,7 +163,7 @@ test('the downloaded NAME.ASM is byte for byte what the command writes', async (
 test('a shared link restores the name and the source', async () => {
   await setName(page, 'SHARED');
   const bytes = Buffer.from('; naïve — ü\n\t.WHILE\t<cmp al,13>,NE\n\tdb\t\'\x00\'\r\n\t.BREAK ,C\n\t.WEND\n\x1a', 'utf8');
-  await pasteSource(page, view.editorText(bytes));
+  await pasteSource(page, view.typedText(bytes));
   const before = await shownRun(page);
   const link = await page.evaluate(() => location.href);
   assert.match(link, /#n=SHARED&z=/);
@@ -225,16 +220,34 @@ test('no request leaves the page: its own files at load, nothing after', async (
   await watched.close();
 });
 
-test('at phone width the page fits and the panes stack', async () => {
+test('at phone width the page fits, and tabs show the source, the output and the findings in turn', async () => {
   const phone = await openPage(browser, pageUrl, { width: 390, height: 844, isMobile: true });
   try {
-    const layout = await phone.evaluate(() => ({
-      width: document.documentElement.scrollWidth,
-      editorBottom: document.querySelector('.editor').getBoundingClientRect().bottom,
-      outputTop: document.getElementById('output').getBoundingClientRect().top,
-    }));
-    assert.ok(layout.width <= 390, `the page is ${layout.width} pixels wide`);
-    assert.ok(layout.outputTop > layout.editorBottom, 'NAME.ASM comes below the editor');
+    const visible = () => phone.evaluate(() => {
+      const shows = (id) => document.getElementById(id).getBoundingClientRect().height > 0;
+      return { source: shows('source'), output: shows('output'), findings: shows('results-pane'),
+        width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight };
+    });
+    let shown = await visible();
+    assert.ok(shown.width <= 390, `the page is ${shown.width} pixels wide`);
+    assert.ok(shown.height <= 844, `the page is ${shown.height} pixels high`);
+    assert.deepEqual([shown.source, shown.output, shown.findings], [true, false, false]);
+    await phone.click('#tab-output');
+    shown = await visible();
+    assert.deepEqual([shown.source, shown.output, shown.findings], [false, true, false]);
+    // The arrow key moves on to the next tab, as in any tab bar.
+    await phone.keyboard.press('ArrowRight');
+    shown = await visible();
+    assert.deepEqual([shown.source, shown.output, shown.findings], [false, false, true]);
+    assert.equal(await phone.evaluate(() => document.activeElement.id), 'tab-results');
+    // A finding's link leads back to the source tab, at its line.
+    await pasteSource(phone, '\t.IF\t<cmp al,1>, E\n\t.ENDIF\n');
+    await phone.evaluate(() => window.varnoPlayground.settle());
+    await phone.click('#tab-results');
+    await phone.click('#findings a.finding');
+    shown = await visible();
+    assert.deepEqual([shown.source, shown.output, shown.findings], [true, false, false]);
+    assert.equal((await phone.evaluate(() => window.varnoPlayground.caret())).line, 1);
   } finally {
     await phone.close();
   }
@@ -319,22 +332,21 @@ test('a broken link is refused with a word and the address is kept', async () =>
 });
 
 test('a link just under the limit opens, and the line numbers are only those near the view', async () => {
-  const lines = 500000;
+  const lines = 3 << 20;
   const opened = await openPage(browser, await lineFeedLink('TALL', lines - 1));
   try {
-    await shownRun(opened);
+    await opened.evaluate(() => window.varnoPlayground.settle());
     assert.equal(await shownNotice(opened), '');
-    const numbers = () => opened.$$eval('.gutter-lines', ([numbered]) => numbered.textContent.trim().split('\n').map(Number));
+    const numbers = () => opened.$$eval('#source .cm-lineNumbers .cm-gutterElement', (elements) =>
+      elements.map((element) => Number(element.textContent)).filter((number) => number > 0));
     const atTop = await numbers();
-    assert.equal(atTop[0], 1);
+    assert.ok(atTop.includes(1));
     assert.ok(atTop.length < 3000, `${atTop.length} numbers made`);
-    await opened.$eval('#source', (editor) => { editor.scrollTop = editor.scrollHeight; });
-    await opened.waitForFunction((last) => document.querySelector('.gutter-lines').textContent.trim().endsWith(String(last)), {}, lines);
+    await opened.$eval('#source .cm-scroller', (scroller) => { scroller.scrollTop = scroller.scrollHeight; });
+    await opened.waitForFunction((last) => Array.from(document.querySelectorAll('#source .cm-lineNumbers .cm-gutterElement'),
+      (element) => element.textContent).includes(String(last)), {}, lines);
     const atEnd = await numbers();
     assert.ok(atEnd.length < 3000, `${atEnd.length} numbers made`);
-    const gutterTop = await opened.$eval('.gutter', (gutter) => gutter.scrollTop);
-    const editorTop = await opened.$eval('#source', (editor) => editor.scrollTop);
-    assert.equal(gutterTop, editorTop, 'the numbers stand beside their lines');
   } finally {
     await opened.close();
   }
@@ -349,7 +361,7 @@ test('200,000 findings are listed a page at a time, and the page answers', async
     const command = commandRun('MANY', bytes);
     const report = view.reportLines(command.report);
     assert.equal(report.length, 200000);
-    const listed = () => opened.$$eval('#findings a', (links) => links.map((a) => a.textContent));
+    const listed = () => opened.$$eval('#findings li', (items) => items.map((item) => item.textContent));
     assert.match(await opened.$eval('#lint-status', (s) => s.textContent), /^found 200000 things, exit status 1$/);
     assert.deepEqual(await listed(), report.slice(0, 1000));
     assert.deepEqual(Buffer.from((await opened.evaluate(() => window.varnoPlayground.lastRun())).report), command.report);

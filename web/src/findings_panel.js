@@ -1,0 +1,58 @@
+// The list of findings beside the editors, a page at a time: a list of a
+// hundred thousand would stall the page.  Each entry leads to its line, and
+// its kind to the kind's entry in the help.
+const pageSize = 1000;
+
+export function findingsPanel({ list, more, status, goTo }) {
+  let run = null;
+  let lineOf = null;
+
+  function item(found) {
+    const link = document.createElement('a');
+    link.className = 'finding';
+    link.href = '#line-' + found.line;
+    link.dataset.line = found.line;
+    link.dataset.column = found.column;
+    const line = lineOf(found);
+    link.textContent = line.replace(/ \[[a-z-]+\]$/, '');
+    const kind = document.createElement('a');
+    kind.className = 'kind';
+    kind.href = '#help-' + found.kind;
+    kind.textContent = '[' + found.kind + ']';
+    kind.title = 'What ' + found.kind + ' means';
+    const entry = document.createElement('li');
+    entry.append(link, ' ', kind);
+    return entry;
+  }
+
+  function listMore() {
+    const from = list.children.length;
+    list.append(...run.findings.slice(from, from + pageSize).map(item));
+    const left = run.findings.length - list.children.length;
+    more.hidden = left === 0;
+    more.textContent = 'Show ' + Math.min(left, pageSize).toLocaleString('en') + ' more of '
+      + left.toLocaleString('en') + ' not listed';
+  }
+
+  more.addEventListener('click', listMore);
+  list.addEventListener('click', (event) => {
+    const link = event.target.closest('a.finding');
+    if (!link)
+      return;
+    event.preventDefault();
+    goTo(Number(link.dataset.line), Number(link.dataset.column));
+  });
+
+  return {
+    show(shown, reportLine) {
+      run = shown;
+      lineOf = reportLine;
+      list.replaceChildren();
+      listMore();
+      const count = run.findings.length;
+      status.textContent = count === 0
+        ? 'found nothing, exit status 0'
+        : 'found ' + count + (count === 1 ? ' thing' : ' things') + ', exit status 1';
+    },
+  };
+}
