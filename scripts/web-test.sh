@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The playground page: builds it with Debian's emscripten into
-# build/web/playground/, installs the browser tests' one dependency
+# build/web/playground/ (the build installs the editor and esbuild, pinned by
+# web/npm/package-lock.json, into build/web/npm), installs the browser tests' one dependency
 # (puppeteer-core, pinned by tests/web/package-lock.json; it never downloads
 # a browser) and runs the tests in Debian's chromium against the commands of
 # build/release.  The console gets one line a step and the log's path.

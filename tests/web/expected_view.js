@@ -67,4 +67,4 @@ function reportedLines(bytes, sourceName) {
   return [...lines].sort((a, b) => a - b);
 }
 
-module.exports = { editorText, typedText, outputText, terminalLines, reportLines, reportedLines };
+module.exports = { decode, editorText, typedText, outputText, terminalLines, reportLines, reportedLines };

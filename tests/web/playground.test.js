@@ -12,7 +12,7 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 
-const { commandRun } = require('./command');
+const { commandRun, mappedLines } = require('./command');
 const view = require('./expected_view');
 const { generatedSource } = require('./generated_sources');
 const { startBrowser, openPage, typeSource, pasteSource, setName, shownRun, folder, pageUrl, editorContent } = require('./page');
@@ -401,6 +401,244 @@ test('a name too long for a file is not downloaded in silence', async () => {
     await opened.close();
     fs.rmSync(downloads, { recursive: true, force: true });
   }
+});
+
+// The examples menu's programs, as files: the shipped example, then the
+// page's own in web/examples.
+function exampleFile(name) {
+  const shipped = path.join(repository, 'examples', name + '.A');
+  return fs.readFileSync(fs.existsSync(shipped) ? shipped : path.join(repository, 'web/examples', name + '.A'));
+}
+
+async function chooseExample(page, name) {
+  const value = await page.$$eval('#examples option', (options, wanted) =>
+    options.find((option) => window.varnoPlayground.exampleName(Number(option.value)) === wanted)?.value, name);
+  assert.ok(value !== undefined, `the menu holds ${name}`);
+  await page.select('#examples', value);
+  await page.evaluate(() => window.varnoPlayground.settle());
+}
+
+test('each example of the menu loads, names itself, and is shown as the commands give it', async () => {
+  const names = await page.$$eval('#examples option', (options) =>
+    options.map((option) => window.varnoPlayground.exampleName(Number(option.value))));
+  assert.ok(names.length >= 8, names.join(' '));
+  assert.equal(names[0], 'classify', 'the shipped example comes first');
+  const families = new Set();
+  for (const name of names) {
+    await chooseExample(page, name);
+    const bytes = exampleFile(name);
+    const shown = await shownRun(page);
+    assert.equal(await page.$eval('#name', (field) => field.value), name);
+    assert.equal(shown.editor, view.editorText(bytes), name);
+    assertShowsCommandRun(shown, name, bytes);
+    for (const directive of view.decode(bytes).match(/^\s*\.[A-Z]+/gm) || [])
+      families.add(directive.trim());
+    if (name.startsWith('slip_'))
+      assert.ok(shown.findings.length > 0, `${name} shows its slip`);
+  }
+  assert.deepEqual([...families].filter((d) => /^\.(IF|WHILE|REPEAT|LOOP|BREAK|CNTNU)$/.test(d)).sort(),
+    ['.BREAK', '.CNTNU', '.IF', '.LOOP', '.REPEAT', '.WHILE'], 'every family of directives has its example');
+});
+
+test("a hover on a finding shows its text, and its quick fix changes the source and the finding goes", async () => {
+  await chooseExample(page, 'slip_lower_case');
+  const bytes = exampleFile('slip_lower_case');
+  const report = view.reportLines(commandRun('slip_lower_case', bytes).report);
+  const lowerCase = report.find((line) => line.endsWith('[near-miss-directive]'));
+  const range = await page.$('#source .cm-lintRange-warning');
+  assert.equal(await range.evaluate((element) => element.textContent), '.if', 'the keyword is underlined');
+  await range.hover();
+  await page.waitForSelector('.cm-tooltip-lint');
+  const tooltip = await page.$eval('.cm-tooltip-lint', (element) => element.textContent);
+  const text = lowerCase.replace(/^.*?: warning: /, '').replace(/ \[[a-z-]+\]$/, '');
+  assert.ok(tooltip.includes(text), `the tooltip says "${tooltip}"`);
+  assert.ok(tooltip.includes('[near-miss-directive]'), 'with its kind');
+  await page.click(".cm-tooltip-lint button[name='0'], .cm-tooltip-lint .cm-diagnosticAction");
+  const fixed = Buffer.from(view.decode(bytes).replace('\t.if', '\t.IF'));
+  const shown = await shownRun(page);
+  assert.equal(shown.editor, view.decode(fixed), 'the fix wrote the keyword in upper case');
+  assert.ok(!shown.findings.some((line) => line.endsWith('[near-miss-directive]')), 'and the finding is gone');
+  assertShowsCommandRun(shown, 'slip_lower_case', fixed);
+});
+
+test("a finding's kind leads to its entry in the help, which names the directives and the codes", async () => {
+  await chooseExample(page, 'slip_blank_before_code');
+  await page.click('#findings a.kind');
+  const help = await page.evaluate(() => ({
+    open: !document.getElementById('help').hidden,
+    focused: document.activeElement.id,
+    text: document.getElementById('help').textContent,
+  }));
+  assert.deepEqual([help.open, help.focused], [true, 'help-lost-code']);
+  for (const directive of ['.IF', '.ELSEIF', '.ELSE', '.ENDIF', '.WHILE', '.WEND', '.REPEAT', '.UNTIL', '.LOOP', '.LEND', '.BREAK', '.CNTNU'])
+    assert.ok(help.text.includes(directive + ' '), directive);
+  assert.match(help.text, /NAE E NE Z NZ/);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$eval('#help', (element) => element.hidden), true);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'help-button');
+});
+
+test('a source line marks the NAME.ASM lines it became, and an output line its source line, as varnolint --map maps them', async () => {
+  await chooseExample(page, 'if_chain');
+  const map = mappedLines('if_chain', exampleFile('if_chain'));
+  const linkedDom = () => page.evaluate(() => {
+    const marked = (pane) => Array.from(document.querySelectorAll(`#${pane} .cm-line`)).flatMap(
+      (line, i) => (line.classList.contains('cm-linked') ? [i + 1] : []));
+    return { source: marked('source'), output: marked('output') };
+  });
+  // The cursor on the source's line 6 (.ELSEIF), by a click on it.
+  const clickLine = async (pane, line) => {
+    const element = (await page.$$(`#${pane} .cm-line`))[line - 1];
+    await element.click();
+  };
+  await clickLine('source', 6);
+  let linked = await linkedDom();
+  const expected = map.flatMap((sourceLine, i) => (sourceLine === 6 ? [i + 1] : []));
+  assert.ok(expected.length > 1, 'the .ELSEIF became several lines');
+  assert.deepEqual(linked, { source: [6], output: expected });
+  // And back: a click on an output line marks its source line.
+  const outputLine = map.indexOf(4) + 2; // the second line line 4 became
+  assert.equal(map[outputLine - 1], 4);
+  await clickLine('output', outputLine);
+  linked = await linkedDom();
+  assert.deepEqual(linked, { source: [4], output: map.flatMap((sourceLine, i) => (sourceLine === 4 ? [i + 1] : [])) });
+  // The pointer links as the cursor does.
+  const line9 = (await page.$$('#source .cm-line'))[8];
+  await line9.hover();
+  linked = await linkedDom();
+  assert.deepEqual(linked.source, [9]);
+  assert.deepEqual(linked.output, map.flatMap((sourceLine, i) => (sourceLine === 9 ? [i + 1] : [])));
+});
+
+test('the panes scroll together', async () => {
+  await chooseExample(page, 'classify');
+  const map = mappedLines('classify', exampleFile('classify'));
+  await page.$eval('#source .cm-scroller', (scroller) => {
+    scroller.dispatchEvent(new WheelEvent('wheel', { bubbles: true }));
+    scroller.scrollTop = 25 * scroller.querySelector('.cm-line').getBoundingClientRect().height;
+  });
+  await page.waitForFunction(() => document.querySelector('#output .cm-scroller').scrollTop > 0);
+  const tops = await page.evaluate(() => {
+    // The first line whose top is in view.
+    const topLine = (pane) => {
+      const scroller = document.querySelector(`#${pane} .cm-scroller`);
+      const top = scroller.getBoundingClientRect().top;
+      const numbers = Array.from(scroller.querySelectorAll('.cm-lineNumbers .cm-gutterElement'))
+        .filter((element) => element.getBoundingClientRect().top >= top - 1 && element.textContent !== '');
+      return Number(numbers[0].textContent);
+    };
+    return { source: topLine('source'), output: topLine('output') };
+  });
+  assert.equal(tops.output, map.indexOf(tops.source) + 1, `source line ${tops.source} at the top`);
+});
+
+test('the keyboard alone reaches every control', async () => {
+  await chooseExample(page, 'slip_blank_before_code');
+  await page.evaluate(() => document.activeElement.blur());
+  await page.$eval('body', (body) => body.focus());
+  const reached = new Set();
+  for (let presses = 0; presses < 40; ++presses) {
+    await page.keyboard.press('Tab');
+    const at = await page.evaluate(() => {
+      const active = document.activeElement;
+      if (active.closest('#source .cm-content'))
+        return 'source editor';
+      if (active.closest('#output .cm-content'))
+        return 'output editor';
+      return active.id || active.className || active.tagName;
+    });
+    reached.add(at);
+    if (at === 'source editor')
+      await page.keyboard.press('Escape');
+  }
+  for (const control of ['examples', 'reset', 'share', 'help-button', 'name', 'source editor', 'download', 'output editor', 'finding', 'kind'])
+    assert.ok(reached.has(control), `${control} is reached (${[...reached].join(', ')})`);
+  // The examples menu and the buttons work from the keyboard too.
+  await page.focus('#help-button');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$eval('#help', (element) => element.hidden), false);
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'help-close');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$eval('#help', (element) => element.hidden), true);
+});
+
+test('Share copies the link and says that the address holds the program; Reset brings the sample back', async () => {
+  await setName(page, 'SHARE');
+  await pasteSource(page, '\t.REPEAT\n\t.UNTIL\t,Z\n');
+  await page.click('#share');
+  await page.waitForSelector('#share-note:not([hidden])');
+  const note = await page.evaluate(() => ({
+    text: document.getElementById('share-text').textContent,
+    link: document.getElementById('share-link').value,
+    address: location.href,
+  }));
+  assert.match(note.text, /the address holds the whole program/);
+  assert.equal(note.link, note.address);
+  assert.match(note.link, /#n=SHARE&z=/);
+  await page.click('#reset');
+  const shown = await shownRun(page);
+  const sample = exampleFile('classify');
+  assert.equal(shown.editor, view.editorText(sample));
+  assert.equal(await page.$eval('#name', (field) => field.value), 'classify');
+  assertShowsCommandRun(shown, 'classify', sample);
+});
+
+test('the source is coloured by the grammar\'s scopes, and control characters show as named boxes', async () => {
+  await pasteSource(page, 'again:\t.WHILE\t<cmp al,\'x\'>,NE ; a loop\n\tdb\t13\u240d\u241a\u2400\n\t.WEND\n');
+  await page.evaluate(() => window.varnoPlayground.settle());
+  const coloured = await page.evaluate(() => {
+    const texts = (scope) => Array.from(document.querySelectorAll(`#source [class~="${scope}"]`), (element) => element.textContent);
+    return {
+      directive: texts('keyword.control.directive.varno'),
+      condition: texts('constant.language.condition.varno'),
+      label: texts('entity.name.label.varno'),
+      comment: texts('comment.line.semicolon.varno'),
+      string: texts('string.quoted.varno'),
+      controls: Array.from(document.querySelectorAll('#source .control-char'), (element) => element.textContent),
+    };
+  });
+  assert.deepEqual(coloured, {
+    directive: ['.WHILE', '.WEND'], condition: ['NE'], label: ['again:'], comment: ['; a loop'], string: ["'x'"],
+    controls: ['CR', 'SUB', 'NUL'],
+  });
+  assert.equal(await page.evaluate(() => window.varnoPlayground.sourceText().split('\n')[1]), '\tdb\t13\r\x1a\x00',
+    'the pictures typed are the characters');
+});
+
+// The middle of the first element `selector` finds, for the mouse: an
+// element's own click or hover would scroll it to the middle first.
+function middleOf(page, selector) {
+  return page.$eval(selector, (element) => {
+    const { x, y, width, height } = element.getBoundingClientRect();
+    return { x: x + width / 2, y: y + height / 2 };
+  });
+}
+
+test('screenshots with a slip shown, at desktop and phone width', async () => {
+  fs.mkdirSync(screenshots, { recursive: true });
+  const desktop = await openPage(browser, pageUrl, { width: 1280, height: 800 });
+  await chooseExample(desktop, 'slip_blank_before_code');
+  const box = await middleOf(desktop, '#source .cm-lintRange-warning');
+  await desktop.mouse.click(box.x + 4, box.y);
+  await desktop.mouse.move(box.x, box.y);
+  await desktop.waitForSelector('.cm-tooltip-lint');
+  const findingsBottom = await desktop.$eval('#findings li', (item) => item.getBoundingClientRect().bottom);
+  assert.ok(findingsBottom <= 800, `the first finding ends at ${findingsBottom}, within the window`);
+  await desktop.screenshot({ path: path.join(screenshots, 'playground-slip.png') });
+  // A finding with a quick fix, its tooltip open.
+  await chooseExample(desktop, 'slip_lower_case');
+  const fixable = await middleOf(desktop, '#source .cm-lintRange-warning');
+  await desktop.mouse.move(fixable.x, fixable.y);
+  await desktop.waitForSelector('.cm-tooltip-lint .cm-diagnosticAction');
+  await desktop.screenshot({ path: path.join(screenshots, 'playground-fix.png') });
+  await desktop.close();
+  const phone = await openPage(browser, pageUrl, { width: 390, height: 844, isMobile: true, deviceScaleFactor: 2 });
+  await chooseExample(phone, 'slip_blank_before_code');
+  await phone.screenshot({ path: path.join(screenshots, 'playground-phone-slip.png') });
+  await phone.click('#tab-results');
+  await phone.screenshot({ path: path.join(screenshots, 'playground-phone-findings.png') });
+  await phone.close();
 });
 
 test('the whole page is under 300 KB compressed', () => {

@@ -140,7 +140,6 @@ export function outputViewer(parent, { onCursor, label }) {
       extensions: [
         ...common,
         EditorState.readOnly.of(true),
-        highlightActiveLine(),
         linkedLines,
         keymap.of([...defaultKeymap, ...searchKeymap]),
         EditorView.contentAttributes.of({ 'aria-label': label, 'aria-readonly': 'true' }),

@@ -3,7 +3,7 @@
 // its kind to the kind's entry in the help.
 const pageSize = 1000;
 
-export function findingsPanel({ list, more, status, goTo }) {
+export function findingsPanel({ list, more, status, count: countField, goTo }) {
   let run = null;
   let lineOf = null;
 
@@ -50,6 +50,7 @@ export function findingsPanel({ list, more, status, goTo }) {
       list.replaceChildren();
       listMore();
       const count = run.findings.length;
+      countField.textContent = count === 0 ? '' : ' (' + count.toLocaleString('en') + ')';
       status.textContent = count === 0
         ? 'found nothing, exit status 0'
         : 'found ' + count + (count === 1 ? ' thing' : ' things') + ', exit status 1';

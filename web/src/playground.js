@@ -57,6 +57,7 @@ const findings = findingsPanel({
   list: byId('findings'),
   more: byId('more-findings'),
   status: byId('lint-status'),
+  count: byId('finding-count'),
   goTo,
 });
 
@@ -231,11 +232,18 @@ for (const [view, other, toOther] of [
   view.scrollDOM.addEventListener('scroll', () => {
     if (leader !== view || !lastRun)
       return;
-    const topLine = view.state.doc.lineAt(view.lineBlockAtHeight(view.scrollDOM.scrollTop).from).number;
-    const line = toOther(topLine);
+    const line = toOther(topLine(view));
     if (line && line <= other.state.doc.lines)
-      other.scrollDOM.scrollTop = other.lineBlockAt(other.state.doc.line(line).from).top;
+      other.dispatch({ effects: EditorView.scrollIntoView(other.state.doc.line(line).from, { y: 'start' }) });
   }, { passive: true });
+}
+
+// The first line whose top is in view.
+function topLine(view) {
+  const top = view.scrollDOM.getBoundingClientRect().top - view.documentTop;
+  const block = view.lineBlockAtHeight(top);
+  const line = view.state.doc.lineAt(block.from).number;
+  return block.top < top - 1 && line < view.state.doc.lines ? line + 1 : line;
 }
 
 // ---- running as the text changes
@@ -457,6 +465,7 @@ window.varnoPlayground = {
     };
   },
   sourceText: () => source.state.doc.toString(),
+  exampleName: (i) => examples[i]?.name,
   caret() {
     const head = source.state.selection.main.head;
     const line = source.state.doc.lineAt(head);
@@ -464,6 +473,11 @@ window.varnoPlayground = {
   },
   outputText: () => output.state.doc.toString(),
   linked: () => ({ source: linkedLineNumbers(source), output: linkedLineNumbers(output) }),
+  // The caret at the end of line `line`, in the editor.
+  caretToLineEnd(line) {
+    source.focus();
+    source.dispatch({ selection: { anchor: source.state.doc.line(line).to } });
+  },
   setSource(text) {
     replaceText(source, text);
     changed();

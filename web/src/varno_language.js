@@ -30,11 +30,12 @@ function quoted(stream, quote) {
 
 const parser = {
   name: 'varno',
-  startState: () => ({ inDirective: false, angle: false }),
+  startState: () => ({ inDirective: false, angle: false, afterComma: false }),
   token(stream, state) {
     if (stream.sol()) {
       state.inDirective = false;
       state.angle = false;
+      state.afterComma = false;
       if (!stream.match(directive, false) && stream.match(label))
         return 'label';
     }
@@ -54,9 +55,15 @@ const parser = {
       state.inDirective = true;
       return 'directive';
     }
+    if (state.afterComma) {
+      state.afterComma = false;
+      if (stream.match(/^[A-Za-z]+/))
+        return 'condition';
+    }
     if (state.inDirective && !state.angle && c === ',') {
       stream.next();
-      return stream.match(/^[A-Za-z]+/) ? 'condition' : null;
+      state.afterComma = true;
+      return null;
     }
     if (state.inDirective && (c === '<' || c === '>'))
       state.angle = c === '<';
