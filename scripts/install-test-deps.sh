@@ -39,6 +39,10 @@ needs=(
   googletest:/usr/src/googletest/CMakeLists.txt
   groff-base:/usr/bin/groff
   bsdutils:/usr/bin/script
+  # varnolint --diff applied by the real tools; its SARIF checked against the schema.
+  git:/usr/bin/git
+  patch:/usr/bin/patch
+  python3-jsonschema:/usr/lib/python3/dist-packages/jsonschema/__init__.py
 )
 
 missing=()

@@ -11,6 +11,7 @@ std::vector<std::unique_ptr<line_observer>> all_checks(finding_list& found, cons
     checks.push_back(reader_check(found));
     checks.push_back(unknown_directive_check(found));
     checks.push_back(ignored_operands_check(found));
+    checks.push_back(expression_condition_check(found));
     checks.push_back(blank_check(found));
     checks.push_back(hidden_label_check(found));
     return checks;

@@ -11,23 +11,31 @@
 #include "lint/checks.h"
 #include "lint/directive_layout.h"
 #include "lint/message_text.h"
+#include "lint/step_fix.h"
 
 namespace {
 
 struct odd_blank {
     std::string_view bytes;
     std::string_view name;
+    bool zero_width;
 };
 
 constexpr std::array<odd_blank, 7> odd_blanks = {{
-    {"\xC2\xA0", "a no-break space (bytes C2 A0)"},
-    {"\xE2\x80\xAF", "a narrow no-break space (bytes E2 80 AF)"},
-    {"\xE3\x80\x80", "an ideographic space (bytes E3 80 80)"},
-    {"\xEF\xBB\xBF", "a zero-width no-break space or byte order mark (bytes EF BB BF)"},
-    {"\xE2\x80\x8B", "a zero-width space (bytes E2 80 8B)"},
-    {"\xE2\x81\x9F", "a medium mathematical space (bytes E2 81 9F)"},
-    {"\xE2\x80", "a Unicode space"}, // E2 80 80 to E2 80 8A, checked below
+    {"\xC2\xA0", "a no-break space (bytes C2 A0)", false},
+    {"\xE2\x80\xAF", "a narrow no-break space (bytes E2 80 AF)", false},
+    {"\xE3\x80\x80", "an ideographic space (bytes E3 80 80)", false},
+    {"\xEF\xBB\xBF", "a zero-width no-break space or byte order mark (bytes EF BB BF)", true},
+    {"\xE2\x80\x8B", "a zero-width space (bytes E2 80 8B)", true},
+    {"\xE2\x81\x9F", "a medium mathematical space (bytes E2 81 9F)", false},
+    {"\xE2\x80", "a Unicode space", false}, // E2 80 80 to E2 80 8A, checked below
 }};
+
+// The length of the odd blank that begins `rest`.
+std::size_t length_of(const odd_blank& blank)
+{
+    return blank.bytes.size() == 2 && blank.bytes[0] == '\xE2' ? 3 : blank.bytes.size();
+}
 
 // The odd blank that begins at `at`, or nullptr.
 const odd_blank* blank_at(std::string_view text, std::size_t at)
@@ -85,6 +93,19 @@ public:
 private:
     finding_list& found_;
 
+    // A blank for one that shows as a blank.  One that shows as nothing
+    // goes where a blank or the line's start is beside it, or it would
+    // part what the editor shows as one word.
+    static fix fix_for(const line_step& step, std::size_t at, std::size_t length, const odd_blank& blank)
+    {
+        std::string_view text = step.read;
+        bool beside_blank = at == 0 || is_whitespace(static_cast<unsigned char>(text[at - 1])) ||
+                            at + length == text.size() || is_whitespace(static_cast<unsigned char>(text[at + length]));
+        if (blank.zero_width && beside_blank)
+            return fix_in(step, at, length, "", "Remove the invisible character");
+        return fix_in(step, at, length, " ", "Type a blank");
+    }
+
     void report(const line_step& step, std::size_t at, const odd_blank& blank)
     {
         std::string_view remainder = step.remainder();
@@ -94,7 +115,8 @@ private:
         if (after_keyword)
             text += ", so the keyword before it is no directive and varno copies the line as it stands";
         text += "; type a blank or a tab instead";
-        found_.add(step, at, finding_kind::hidden_byte, text);
+        std::size_t length = length_of(blank);
+        found_.add(step, at, length, finding_kind::hidden_byte, text, {fix_for(step, at, length, blank)});
     }
 };
 

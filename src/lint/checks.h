@@ -26,6 +26,8 @@ std::unique_ptr<line_observer> reader_check(finding_list& found);
 
 // A dot word near a keyword, or another assembler's spelling of one.
 std::unique_ptr<line_observer> unknown_directive_check(finding_list& found);
+// A condition written as another assembler's expression.
+std::unique_ptr<line_observer> expression_condition_check(finding_list& found);
 // Operands after a keyword that takes none.
 std::unique_ptr<line_observer> ignored_operands_check(finding_list& found);
 // Blanks that are no ASCII blank.

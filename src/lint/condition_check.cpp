@@ -9,6 +9,7 @@
 #include "lint/checks.h"
 #include "lint/message_text.h"
 #include "lint/directive_layout.h"
+#include "lint/step_fix.h"
 
 namespace {
 
@@ -115,11 +116,12 @@ private:
         if (letters == comma + 1 || code.empty())
             return false;
         std::string_view first = text[comma + 1] == '\t' ? "a tab" : "a blank";
-        found_.add(step, at(step, letters), finding_kind::lost_code,
+        std::string written = std::string(",").append(code);
+        found_.add(step, at(step, letters), code.size(), finding_kind::lost_code,
                    "the condition code " + quoted(code) + " is lost: varno reads the code right after the comma, "
                        "and here " + std::string(first) + " comes first; "
-                       "no jump is written, " + without_jump(step) + "; write " +
-                       quoted(std::string(",").append(code)));
+                       "no jump is written, " + without_jump(step) + "; write " + quoted(written),
+                   {fix_in(step, at(step, comma + 1), letters - comma - 1, "", "Write " + quoted(written))});
         return true;
     }
 
@@ -133,13 +135,27 @@ private:
             std::string_view code = letters_at(text, later + 1);
             if (code.empty() || unpaired_quote(text, comma + 1, later) != std::string_view::npos)
                 continue;
-            found_.add(step, at(step, later + 1), finding_kind::lost_code,
+            found_.add(step, at(step, later + 1), code.size(), finding_kind::lost_code,
                        "the condition code " + quoted(code) + " is lost: a condition without '<' '>' ends at its "
                        "first comma, so varno takes " + quoted(step.condition) + " as the instruction and finds no "
                        "code; no jump is written, " + without_jump(step) +
-                       "; put an instruction with commas in '<' and '>'");
+                       "; put an instruction with commas in '<' and '>'",
+                       bracketing(step, step.layout.condition, later));
             return;
         }
+    }
+
+    // Puts text[from, to) of the remainder in '<' '>', unless a '>' in it
+    // would end the brackets early.
+    std::vector<fix> bracketing(const line_step& step, std::size_t from, std::size_t to)
+    {
+        std::string_view text = step.remainder();
+        std::size_t close = walk_outside_quotes(text, from, to, [](char c, std::size_t) { return c == '>'; });
+        if (close != std::string_view::npos)
+            return {};
+        std::string instruction(text.substr(from, to - from));
+        return {fix {"Write " + quoted("<" + instruction + ">"),
+                     {edit_in(step, at(step, from), 0, "<"), edit_in(step, at(step, to), 0, ">")}}};
     }
 
     void code_from_comment(const line_step& step, std::size_t comma)
@@ -160,15 +176,18 @@ private:
         std::string text = "the condition code " + quoted(step.code) + " makes the jump " + quoted(jump) +
                            ", which the 8086 does not have";
         std::string upper = upper_case(step.code);
+        std::vector<fix> fixes;
         if (upper == "CXZ")
             text += "; CXZ serves only .BREAK and .CNTNU, whose jump is jcxz";
-        else if (upper != step.code && is_8086_jump(inverted_jump(upper)))
+        else if (upper != step.code && is_8086_jump(inverted_jump(upper))) {
             text += "; codes are upper case: " + quoted(upper);
+            fixes.push_back(fix_in(step, at(step, code_at), step.code.size(), upper, "Write " + quoted(upper)));
+        }
         else if (!step.layout.bracketed)
             text += "; a condition without '<' '>' ends at its first comma, so varno takes " + quoted(step.condition) +
                     " as the instruction and " + quoted(step.code) + " as the code; put an instruction with commas "
                     "in '<' and '>'";
-        found_.add(step, at(step, code_at), finding_kind::invalid_jump, text);
+        found_.add(step, at(step, code_at), step.code.size(), finding_kind::invalid_jump, text, std::move(fixes));
     }
 
     static bool is_code_like(std::string_view word)
@@ -198,19 +217,23 @@ private:
             std::size_t close = skip_blanks_back(text, word);
             if (close <= layout.condition || text[close - 1] != '>' || close - 1 != layout.stop)
                 return false;
-            found_.add(step, at(step, word), finding_kind::missing_comma,
+            std::string written = "," + upper_case(code);
+            found_.add(step, at(step, word), code.size(), finding_kind::missing_comma,
                        "the condition code " + quoted(code) + " after '>' is lost: varno reads a code only after a "
-                       "comma; no jump is written, " + without_jump(step) + "; write " +
-                           quoted(">," + upper_case(code)));
+                       "comma; no jump is written, " + without_jump(step) + "; write " + quoted(">" + written),
+                       {fix_in(step, at(step, close), end - close, written, "Write " + quoted(">" + written))});
             return true;
         }
         std::string_view instruction = text.substr(layout.condition, skip_blanks_back(text, word) - layout.condition);
         if (word == layout.condition || code != upper_case(code) || instruction.find_first_of(" \t") == std::string_view::npos)
             return false;
-        found_.add(step, at(step, word), finding_kind::missing_comma,
+        std::size_t blanks = skip_blanks_back(text, word);
+        std::string written = std::string(instruction).append(",").append(code);
+        found_.add(step, at(step, word), code.size(), finding_kind::missing_comma,
                    "the condition code " + quoted(code) + " has no comma before it: varno takes it as a part of the "
                    "instruction " + quoted(std::string(instruction).append(" ").append(code)) + ", which the assembler "
-                   "rejects, and writes no jump; write " + quoted(std::string(instruction).append(",").append(code)));
+                   "rejects, and writes no jump; write " + quoted(written),
+                   {fix_in(step, at(step, blanks), word - blanks, ",", "Write " + quoted(written))});
         return true;
     }
 

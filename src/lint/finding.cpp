@@ -52,6 +52,11 @@ void finding_list::add_at(source_position at, finding_kind kind, std::string tex
     add(finding {at, kind, std::move(text), varno_line, {at, at}, std::nullopt, {}});
 }
 
+void finding_list::add_at(source_range range, finding_kind kind, std::string text, std::int64_t varno_line)
+{
+    add(finding {range.start, kind, std::move(text), varno_line, range, std::nullopt, {}});
+}
+
 void finding_list::add(finding found)
 {
     found_.push_back(std::move(found));

@@ -77,6 +77,8 @@ public:
              std::vector<fix> fixes = {});
     // A finding at a place of the source.
     void add_at(source_position at, finding_kind kind, std::string text, std::int64_t varno_line = 0);
+    // A finding over a stretch of the source.
+    void add_at(source_range range, finding_kind kind, std::string text, std::int64_t varno_line = 0);
     // A finding made whole by its check.
     void add(finding found);
 

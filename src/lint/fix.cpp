@@ -23,14 +23,18 @@ bool overlaps_any(const fix& candidate, const std::vector<text_edit>& taken)
 
 } // namespace
 
-std::vector<text_edit> edits_of(const std::vector<const fix*>& fixes)
+std::vector<text_edit> edits_of(const std::vector<const fix*>& fixes, std::size_t* taken_count)
 {
     std::vector<text_edit> taken;
+    std::size_t count = 0;
     for (const fix* each : fixes) {
         if (overlaps_any(*each, taken))
             continue;
         taken.insert(taken.end(), each->edits.begin(), each->edits.end());
+        ++count;
     }
+    if (taken_count)
+        *taken_count = count;
     std::stable_sort(taken.begin(), taken.end(),
                      [](const text_edit& a, const text_edit& b) { return a.offset < b.offset; });
     return taken;

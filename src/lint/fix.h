@@ -24,8 +24,9 @@ struct fix {
 };
 
 // The edits of every fix in `fixes` taken in turn, leaving out a fix that
-// would overlap one taken before it; in the order of the source.
-std::vector<text_edit> edits_of(const std::vector<const fix*>& fixes);
+// would overlap one taken before it; in the order of the source.  The
+// number of fixes taken goes to `taken_count` when given.
+std::vector<text_edit> edits_of(const std::vector<const fix*>& fixes, std::size_t* taken_count = nullptr);
 
 // `text` with `edits` (in the order of the source, none overlapping) made.
 std::string apply_edits(std::string_view text, const std::vector<text_edit>& edits);

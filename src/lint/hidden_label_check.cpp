@@ -8,6 +8,7 @@
 #include "analysis/directive_table.h"
 #include "lint/checks.h"
 #include "lint/message_text.h"
+#include "lint/step_fix.h"
 
 namespace {
 
@@ -46,11 +47,17 @@ public:
             return;
         std::string_view label = text.substr(start, colons - start);
         std::string why = text[start] == '.' ? "it begins with a dot" : "it does not begin in the first column";
-        found_.add(step, keyword, finding_kind::label_hides_directive,
+        // The label's line keeps its indentation; the keyword's gets the
+        // blanks that stood between them.
+        std::string_view between = text.substr(colons, keyword - colons);
+        std::string line_end = step.taken.ends_with("\r\n") ? "\r\n" : "\n";
+        std::string replacement = line_end + std::string(between.empty() ? "\t" : between);
+        found_.add(step, keyword, found.size(), finding_kind::label_hides_directive,
                    quoted(found) + " is no directive here: varno splits off only a label that begins in the first "
                    "column with a letter, '_', '?', '$' or '@', and " + quoted(label) + " is none, since " + why +
                    "; so the whole line is copied as it stands; put the label on a line of its own" +
-                   (text[start] == '.' ? ", or use a plain label" : ", or move it to the first column"));
+                   (text[start] == '.' ? ", or use a plain label" : ", or move it to the first column"),
+                   {fix_in(step, colons, keyword - colons, replacement, "Put " + quoted(label) + " on a line of its own")});
     }
 
 private:

@@ -103,7 +103,7 @@ private:
         std::string replacement(keyword);
         if (!glued.empty())
             replacement += ' ';
-        std::string title = "Write " + quoted(replacement.size() > keyword.size() ? replacement + "..." : replacement);
+        std::string title = "Write " + quoted(keyword) + (glued.empty() ? "" : " and a blank after it");
         found_.add(step, at, word.size(), finding_kind::near_miss_directive, text,
                    {fix_in(step, at, keyword.size(), replacement, std::move(title))});
     }

@@ -8,11 +8,12 @@
 #include "lint/message_text.h"
 #include "lint/generated_labels.h"
 #include "lint/own_generated_names.h"
+#include "lint/step_fix.h"
 
 namespace {
 
 struct place {
-    source_position at;
+    source_range at;
     std::int64_t varno_line;
 };
 
@@ -39,12 +40,17 @@ public:
         std::string_view label = step.label();
         std::string_view name = label.substr(0, label.find(':'));
         if (is_generated_label_name(name))
-            own_.emplace(std::string(name), place {step.start_column.at(), step.varno_line});
-        if (label.ends_with(':') && is_equ(step.remainder()))
-            found_.add(step, 0, finding_kind::split_equ,
+            own_.emplace(std::string(name), place {range_in(step, 0, name.size()), step.varno_line});
+        if (label.ends_with(':') && is_equ(step.remainder())) {
+            // "NAME:equ": the colon goes, and a blank keeps the words apart.
+            std::string blank = is_whitespace(static_cast<unsigned char>(step.remainder().front())) ? "" : " ";
+            found_.add(step, 0, label.size(), finding_kind::split_equ,
                        quoted(label) + " is split off onto a line of its own, which leaves EQU "
                        "without a name, and nasm, yasm and fasm all reject that; write " +
-                           quoted(std::string(name).append(" equ ...")) + " without the colon");
+                           quoted(std::string(name).append(" equ ...")) + " without the colon",
+                       {fix_in(step, name.size(), label.size() - name.size(), blank,
+                               "Write " + quoted(std::string(name).append(" equ")))});
+        }
     }
 
     void finish(const run_end&) override

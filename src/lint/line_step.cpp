@@ -35,6 +35,11 @@ source_position position_of_taken(const line_step& step, std::size_t index)
     return count.at();
 }
 
+source_range range_of_taken(const line_step& step, std::size_t index, std::size_t length)
+{
+    return {position_of_taken(step, index), position_of_taken(step, index + length)};
+}
+
 std::size_t offset_in(const line_step& step, std::size_t index)
 {
     return step.start + taken_offset(step, index);

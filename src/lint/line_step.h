@@ -54,6 +54,8 @@ source_position position_in(const line_step& step, std::size_t index);
 // Where byte `index` of what the step took from the source stands, stored
 // or not.
 source_position position_of_taken(const line_step& step, std::size_t index);
+// Where `length` bytes from byte `index` of what the step took stand.
+source_range range_of_taken(const line_step& step, std::size_t index, std::size_t length);
 // The source offset of byte `index` of the line the step read.
 std::size_t offset_in(const line_step& step, std::size_t index);
 // Where `length` bytes from byte `index` of the line the step read stand:

@@ -43,7 +43,7 @@ struct scopes {
 struct local_use {
     std::string name;
     scopes scope;
-    source_position at;
+    source_range at;
     std::int64_t varno_line;
 };
 
@@ -255,8 +255,8 @@ private:
     void add_use(std::string_view name, const line_step& origin)
     {
         std::size_t index = origin.read.find(name, origin.label_length);
-        stretch_uses_.push_back({std::string(name), scope_, position_in(origin, index == std::string_view::npos ? 0 : index),
-                                 origin.varno_line});
+        source_range at = index == std::string_view::npos ? range_in(origin, 0, 0) : range_in(origin, index, name.size());
+        stretch_uses_.push_back({std::string(name), scope_, at, origin.varno_line});
     }
 
     static std::string qualified(const std::string& scope, const std::string& name)

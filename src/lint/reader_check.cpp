@@ -23,7 +23,7 @@ bool only_whitespace(std::string_view text)
 // A directive line that the reader ended before its line end, as the
 // finding about it will need it once the next piece is seen.
 struct cut_directive {
-    source_position keyword_at;
+    source_range keyword_at;
     std::int64_t varno_line;
     std::string why;
 };
@@ -47,24 +47,25 @@ public:
             see_piece(step);
         bool cut = step.ended_by == line_end::length_limit || step.ended_by == line_end::control_z;
         if (step.kind != DIR_NONE && cut)
-            cut_directive_ = {position_in(step, step.label_length + step.indent.size()), step.varno_line,
-                              why_cut(step)};
+            cut_directive_ = {keyword_range(step), step.varno_line, why_cut(step)};
         if (step.ended_by == line_end::control_z)
-            control_z_ = {position_of_taken(step, step.taken.size() - 1), step.varno_line};
+            control_z_ = {range_of_taken(step, step.taken.size() - 1, 1), step.varno_line};
     }
 
     void finish(const run_end& end) override
     {
         if (!end.stopped_at_control_z || end.last_line_left_out == 0)
             return;
-        found_.add_at(end.stop, finding_kind::early_end,
+        column_count past = column_count::starting_at(end.stop);
+        past.pass(static_cast<unsigned char>(control_z));
+        found_.add_at(source_range {end.stop, past.at()}, finding_kind::early_end,
                       "a Control-Z where varno begins a line ends its input: " + what_is_lost(end) +
                           " is left out of the output");
     }
 
 private:
     struct control_z_place {
-        source_position at;
+        source_range at;
         std::int64_t varno_line;
     };
 
@@ -88,6 +89,12 @@ private:
                       "so the byte is lost, from a string as from anywhere, and the assembler takes what is left; "
                       "write it as a number (26 or 1Ah) instead",
                       place.varno_line);
+    }
+
+    static source_range keyword_range(const line_step& step)
+    {
+        std::size_t keyword = step.label_length + step.indent.size();
+        return range_in(step, keyword, word_length(step.read, keyword));
     }
 
     // What the Control-Z leaves out: the rest of its own line, or lines

@@ -39,6 +39,14 @@ public:
         return count;
     }
 
+    // At `position`, which begins no character of more than one byte.
+    static column_count starting_at(source_position position)
+    {
+        column_count count;
+        count.position_ = position;
+        return count;
+    }
+
     // Where the next byte stands.
     source_position at() const { return position_; }
     void pass(unsigned char byte);

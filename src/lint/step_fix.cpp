@@ -1,12 +1,22 @@
 #include "lint/step_fix.h"
 
+namespace {
+
+// Just past byte `index - 1` of the line the step read: a carriage return
+// or Control-Z dropped after it stays after what is put there.
+std::size_t offset_after(const line_step& step, std::size_t index)
+{
+    return index == 0 ? offset_in(step, 0) : offset_in(step, index - 1) + 1;
+}
+
+} // namespace
+
 text_edit edit_in(const line_step& step, std::size_t index, std::size_t length, std::string replacement)
 {
-    std::size_t offset = offset_in(step, index);
-    // Up to just past the last byte replaced, so a carriage return that
-    // follows it stays.
-    std::size_t end = length == 0 ? offset : offset_in(step, index + length - 1) + 1;
-    return {offset, end - offset, std::move(replacement), range_in(step, index, length)};
+    std::size_t offset = index < step.read.size() ? offset_in(step, index) : offset_after(step, index);
+    std::size_t end = length == 0 ? offset : offset_after(step, index + length);
+    source_range range {position_of_taken(step, offset - step.start), position_of_taken(step, end - step.start)};
+    return {offset, end - offset, std::move(replacement), range};
 }
 
 fix fix_in(const line_step& step, std::size_t index, std::size_t length, std::string replacement, std::string title)

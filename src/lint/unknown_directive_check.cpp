@@ -13,6 +13,7 @@
 #include "lint/checks.h"
 #include "lint/dot_words.h"
 #include "lint/message_text.h"
+#include "lint/step_fix.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ bool defines_name(std::string_view word)
 
 struct pending {
     std::string word;
-    source_position at;
-    std::int64_t varno_line;
-    std::string text;
+    finding found;
 };
 
 class check final : public line_observer {
@@ -68,16 +67,25 @@ public:
             labels_.emplace(word);
             return;
         }
-        candidates_.push_back({std::string(word), position_in(step, step.label_length + start), step.varno_line,
-                               message(word, *meant)});
+        std::size_t at = step.label_length + start;
+        source_range range = range_in(step, at, word.size());
+        finding found {range.start, finding_kind::unknown_directive, message(word, *meant), step.varno_line, range,
+                       std::nullopt, {}};
+        // The loop that .UNTILCXZ means is no longer the loop once a
+        // condition of its own is joined to it.
+        bool operands = next < text.size() && text[next] != ';';
+        if (meant->hint.empty() || !operands) {
+            std::string replacement(meant->hint.empty() ? meant->keyword : meant->hint);
+            found.fixes.push_back(fix_in(step, at, word.size(), replacement, "Write " + quoted(replacement)));
+        }
+        candidates_.push_back({std::string(word), std::move(found)});
     }
 
     void finish(const run_end&) override
     {
         for (pending& candidate : candidates_)
             if (!labels_.count(candidate.word))
-                found_.add_at(candidate.at, finding_kind::unknown_directive, std::move(candidate.text),
-                              candidate.varno_line);
+                found_.add(std::move(candidate.found));
     }
 
 private:

@@ -121,6 +121,13 @@ const trap_case traps[] = {
      {{1, finding_kind::label_hides_directive}, {3, finding_kind::block_mismatch}}},
     {"a directive after an indented label", "\tagain: .IF ,Z\n\tnop\n\t.ENDIF\n",
      {{1, finding_kind::label_hides_directive}, {3, finding_kind::block_mismatch}}},
+    // a condition written as other assemblers' expression
+    {"an expression after .IF", "\t.IF ax == bx\n\t.ENDIF\n", {{1, finding_kind::expression_condition}}},
+    {"an expression after .WHILE", "\t.WHILE cx != 0\n\t.WEND\n", {{1, finding_kind::expression_condition}}},
+    {"an expression after .BREAK .IF", "\t.LOOP\n\t.BREAK .IF al == 0\n\t.LEND\n",
+     {{2, finding_kind::expression_condition}}},
+    {"a signed or unsigned comparison", "\t.REPEAT\n\t.UNTIL al >= 'a'\n", {{2, finding_kind::expression_condition}}},
+    {"a flag test", "\t.IF !ZERO?\n\t.ENDIF\n", {{1, finding_kind::expression_condition}}},
 };
 
 TEST(Checks, EveryTrapGivesItsFindingAtItsLine)
@@ -128,8 +135,13 @@ TEST(Checks, EveryTrapGivesItsFindingAtItsLine)
     for (const trap_case& trap : traps) {
         std::vector<finding> findings = findings_of(trap.source);
         expected got;
-        for (const finding& found : findings)
+        for (const finding& found : findings) {
             got.emplace_back(found.at.line, found.kind);
+            // A range on the finding's line that holds the offending text.
+            EXPECT_EQ(found.range.start.line, found.at.line) << trap.name;
+            EXPECT_EQ(found.range.end.line, found.at.line) << trap.name;
+            EXPECT_GT(found.range.end.byte_column, found.range.start.byte_column) << trap.name << " " << kind_name(found.kind);
+        }
         EXPECT_EQ(got, trap.findings) << trap.name << "\n" << shown(findings);
     }
 }
@@ -142,6 +154,10 @@ const std::string correct[] = {
     "\t.IF <mov al,'it''s'>,Z\n\t.ENDIF\n",
     "\t.IF <cmp al,\"'\">,E\n\t.ENDIF\n",
     "\t.IF <cmp al,';'>,E\n\t.ENDIF\n",
+    // operators in quotes, shifts, and a comparison in a comment
+    "\t.IF <cmp al,'<'>,E\n\t.ENDIF\n\t.IF <test al,'='>,NZ\n\t.ENDIF\n",
+    "\t.IF <test ax,1 << 3>,NZ\n\t.ENDIF\n\t.WHILE <shr ax,1>,NC ; ax != 0\n\t.WEND\n",
+    "\t.IF dec cx ; cx == 0 now\n\t.ENDIF\n",
     // a label before a directive, with and without blanks
     "again:\t.IF <cmp si,3>,B\n\tinc si\n\tjmp again\n\t.ENDIF\n",
     "top:.LOOP\n\t.BREAK ,C\n\t.LEND\n",
