@@ -110,13 +110,17 @@ void put_map(std::string& out, std::string_view source, std::string_view output)
 
 } // namespace
 
-std::string details_json(std::string_view source, std::string_view output)
+std::string findings_json(std::string_view source)
 {
-    std::string out = "{\"findings\":";
+    std::string out;
     put_list(out, lint_document(source), put_finding);
-    out += ",\"map\":";
+    return out;
+}
+
+std::string line_map_json(std::string_view source, std::string_view output)
+{
+    std::string out;
     put_map(out, source, output);
-    out += '}';
     return out;
 }
 

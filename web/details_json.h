@@ -6,9 +6,13 @@
 #include <string>
 #include <string_view>
 
-// {"findings": [...], "map": [...]} for a source and the NAME.ASM varno
-// wrote for it; the findings in the order of varnolint's report.
-std::string details_json(std::string_view source, std::string_view output);
+// [{"line", "from", "to", "kind", "fixes"}, ...] for a source's findings,
+// in the order of varnolint's report.
+std::string findings_json(std::string_view source);
+
+// For each line of the NAME.ASM that varno wrote for a source, the source
+// line it came from (0 for none): [n, ...].
+std::string line_map_json(std::string_view source, std::string_view output);
 
 // [{"name", "summary", "help"}, ...] for every kind of finding.
 std::string kinds_json();

@@ -134,13 +134,21 @@ __attribute__((used)) const run_result* playground_run()
     return &result;
 }
 
-// After a run: its findings' stretches and fixes and the line map, as
-// JSON (see details_json.h); the size in the word before the text.
-__attribute__((used)) const char* playground_details()
+// After a run: its findings' stretches and fixes, as JSON (see
+// details_json.h); the size in the word before the text.
+__attribute__((used)) const char* playground_findings()
 {
-    static std::string details;
-    details = details_json(source_bytes, *find_memory_file(names.output));
-    return sized(details);
+    static std::string findings;
+    findings = findings_json(source_bytes);
+    return sized(findings);
+}
+
+// After a run: the map from NAME.ASM's lines to the source's, sized alike.
+__attribute__((used)) const char* playground_line_map()
+{
+    static std::string map;
+    map = line_map_json(source_bytes, *find_memory_file(names.output));
+    return sized(map);
 }
 
 // Every kind of finding with its summary and help, as JSON, sized alike.

@@ -363,11 +363,14 @@ test('200,000 findings are listed a page at a time, and the page answers', async
     assert.equal(report.length, 200000);
     const listed = () => opened.$$eval('#findings li', (items) => items.map((item) => item.textContent));
     assert.match(await opened.$eval('#lint-status', (s) => s.textContent), /^found 200000 things, exit status 1$/);
-    assert.deepEqual(await listed(), report.slice(0, 1000));
+    const first = await listed();
+    assert.ok(first.length >= 100 && first.length <= 1000, `${first.length} listed at first`);
+    assert.deepEqual(first, report.slice(0, first.length));
     assert.deepEqual(Buffer.from((await opened.evaluate(() => window.varnoPlayground.lastRun())).report), command.report);
     await opened.click('#more-findings');
-    assert.deepEqual(await listed(), report.slice(0, 2000));
-    assert.match(await opened.$eval('#more-findings', (b) => b.textContent), /198,000 not listed/);
+    assert.deepEqual(await listed(), report.slice(0, 2 * first.length));
+    assert.equal(await opened.$eval('#more-findings', (b) => b.textContent),
+      `Show ${first.length} more of ${(200000 - 2 * first.length).toLocaleString('en')} not listed`);
     const started = Date.now();
     await opened.evaluate(() => 1);
     assert.ok(Date.now() - started < 2000, 'the page answers at once');
@@ -412,15 +415,16 @@ function exampleFile(name) {
 
 async function chooseExample(page, name) {
   const value = await page.$$eval('#examples option', (options, wanted) =>
-    options.find((option) => window.varnoPlayground.exampleName(Number(option.value)) === wanted)?.value, name);
+    options.find((option) => window.varnoPlayground.exampleName(option.value) === wanted)?.value, name);
   assert.ok(value !== undefined, `the menu holds ${name}`);
   await page.select('#examples', value);
   await page.evaluate(() => window.varnoPlayground.settle());
+  assert.equal(await page.$eval('#examples', (menu) => menu.value), '', 'the menu goes back to its first entry');
 }
 
 test('each example of the menu loads, names itself, and is shown as the commands give it', async () => {
   const names = await page.$$eval('#examples option', (options) =>
-    options.map((option) => window.varnoPlayground.exampleName(Number(option.value))));
+    options.map((option) => window.varnoPlayground.exampleName(option.value)).filter((name) => name));
   assert.ok(names.length >= 8, names.join(' '));
   assert.equal(names[0], 'classify', 'the shipped example comes first');
   const families = new Set();
@@ -561,6 +565,24 @@ test('the keyboard alone reaches every control', async () => {
   assert.equal(await page.evaluate(() => document.activeElement.id), 'help-close');
   await page.keyboard.press('Enter');
   assert.equal(await page.$eval('#help', (element) => element.hidden), true);
+});
+
+test('Ctrl+F searches the source', async () => {
+  await chooseExample(page, 'classify');
+  await page.focus(editorContent);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('f');
+  await page.keyboard.up('Control');
+  await page.waitForSelector('#source .cm-search input[name="search"]');
+  await page.keyboard.type('.CNTNU');
+  await page.keyboard.press('Enter');
+  const found = await page.evaluate(() => {
+    const text = window.varnoPlayground.sourceText();
+    return { caret: window.varnoPlayground.caret(), line: text.split('\n').findIndex((line) => line.includes('.CNTNU')) + 1 };
+  });
+  assert.equal(found.caret.line, found.line, 'the match is selected');
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$('#source .cm-search'), null, 'Escape closes the search');
 });
 
 test('Share copies the link and says that the address holds the program; Reset brings the sample back', async () => {

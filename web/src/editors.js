@@ -152,6 +152,19 @@ export function outputViewer(parent, { onCursor, label }) {
   });
 }
 
+// The text of `view` made `text`, by one change of the part between what
+// the two share at the start and at the end: a long NAME.ASM that changed
+// in one line is not laid out and coloured again as a whole.
 export function replaceText(view, text) {
-  view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
+  const old = view.state.doc.toString();
+  let start = 0;
+  const shorter = Math.min(old.length, text.length);
+  while (start < shorter && old.charCodeAt(start) === text.charCodeAt(start))
+    ++start;
+  let end = 0;
+  while (end < shorter - start && old.charCodeAt(old.length - 1 - end) === text.charCodeAt(text.length - 1 - end))
+    ++end;
+  if (start === old.length && start === text.length)
+    return;
+  view.dispatch({ changes: { from: start, to: old.length - end, insert: text.slice(start, text.length - end) } });
 }

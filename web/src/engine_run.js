@@ -1,7 +1,8 @@
 // One run of the engine (engine.js: varno and varnolint in WebAssembly) on
 // a name and a source's bytes.  Its buffers and its result are in the
 // engine's memory; the result is eleven 32-bit words (see web/engine.cpp),
-// and the details beside it are JSON (see web/details_json.h).
+// and the details beside it, asked for after it, are JSON (see
+// web/details_json.h).
 
 const utf8 = new TextEncoder();
 // A byte order mark at the start is a part of the source like any other.
@@ -32,11 +33,19 @@ export function runEngine(engine, name, bytes) {
     report: bytesAt(word[at + 5], word[at + 6]),
     outputName: fromUtf8.decode(bytesAt(word[at + 9], word[at + 10])),
   };
-  const details = sizedJson(engine, engine._playground_details());
-  // A finding: where the report has it, and its stretch and fixes.
-  run.findings = places.map((place, i) => ({ ...place, ...details.findings[i], line: place.line }));
-  run.lineMap = details.map;
+  run.places = places;
   return run;
+}
+
+// After a run: each finding's stretch of its line and its fixes, in the
+// order of the report.
+export function findingDetails(engine) {
+  return sizedJson(engine, engine._playground_findings());
+}
+
+// After a run: for each line of NAME.ASM, the source line it came from.
+export function lineMap(engine) {
+  return sizedJson(engine, engine._playground_line_map());
 }
 
 // Every kind of finding: its name, summary and help.

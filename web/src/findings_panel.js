@@ -1,7 +1,7 @@
 // The list of findings beside the editors, a page at a time: a list of a
 // hundred thousand would stall the page.  Each entry leads to its line, and
 // its kind to the kind's entry in the help.
-const pageSize = 1000;
+const pageSize = 250;
 
 export function findingsPanel({ list, more, status, count: countField, goTo }) {
   let run = null;

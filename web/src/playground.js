@@ -6,7 +6,7 @@
 import { setDiagnostics } from '@codemirror/lint';
 import { EditorView } from '@codemirror/view';
 import { Transaction } from '@codemirror/state';
-import { runEngine, findingKinds, fromUtf8 } from './engine_run.js';
+import { runEngine, findingDetails, lineMap, findingKinds, fromUtf8 } from './engine_run.js';
 import { fragmentFor, programIn, LinkFault, linkLimitText } from './link.js';
 import { sourceEditor, outputViewer, replaceText, showLinked, linkedLineNumbers } from './editors.js';
 import { sample, examples } from './examples.js';
@@ -35,7 +35,9 @@ let pending = true;
 let fragmentWork = Promise.resolve();
 let waiting = [];
 let keepAddress = false;
-const timings = { firstResult: null, lastRun: null };
+// The engine's WebAssembly is compiled while the page sets itself up.
+let engineMade = createVarnoEngine();
+const timings = { scriptStart: performance.now(), engineReady: null, firstResult: null, lastRun: null, engine: null };
 
 const source = sourceEditor(byId('source'), sample.text, {
   label: 'The source, NAME.A',
@@ -108,14 +110,14 @@ function findingText(line) {
 }
 
 function diagnosticsFor(run, doc) {
-  return run.findings.map((found) => {
+  return run.findings.map((found, i) => {
     const line = reportLine(run, found);
     return {
       ...findingRange(doc, found),
       severity: 'warning',
       message: findingText(line),
       renderMessage: () => tooltipFor(found, line),
-      actions: (found.fixes || []).map((fix) => ({ name: fix.title, apply: () => applyFix(run, fix) })),
+      actions: (found.fixes || []).map((fix, j) => ({ name: fix.title, apply: () => applyFix(i, j, fix.title) })),
     };
   });
 }
@@ -134,12 +136,16 @@ function tooltipFor(found, line) {
   return box;
 }
 
-// A fix by the bytes of the source it was found in: made only on that very
-// source, by the editor's offsets.
-function applyFix(run, fix) {
-  if (!sameBytes(run.source, utf8.encode(source.state.doc.toString())))
+// The fix `j` of finding `i`, asked of the engine for the source as it
+// stands (the editor has moved the findings along with the edits since
+// they were found, but the fix's byte offsets are the engine's).
+function applyFix(i, j, title) {
+  runNow();
+  const fix = engine && findingDetails(engine)[i]?.fixes[j];
+  if (!fix || fix.title !== title)
     return;
-  const offset = (bytes) => fromUtf8.decode(run.source.subarray(0, bytes)).length;
+  const bytes = lastRun.source;
+  const offset = (at) => fromUtf8.decode(bytes.subarray(0, at)).length;
   const changes = fix.edits.map((edit) => ({
     from: offset(edit.offset), to: offset(edit.offset + edit.length), insert: edit.text,
   }));
@@ -147,6 +153,9 @@ function applyFix(run, fix) {
   source.focus();
 }
 
+// What did not change since the run before is left as it stands: with an
+// unchanged report, the findings in the list and at the code (which the
+// editor moves along with the edits) stay.
 function show(run, before) {
   showNames(run.outputName);
   if (!before || !sameBytes(run.output, before.output))
@@ -155,12 +164,25 @@ function show(run, before) {
   diagnosticsPane.textContent = diagnostics.join('\n');
   diagnosticsPane.hidden = diagnostics.length === 0;
   statusField.textContent = 'exit status ' + run.status;
-  if (!before || !sameBytes(run.report, before.report) || !sameBytes(run.source, before.source)) {
+  if (run.findingsFound) {
     findings.show(run, (found) => reportLine(run, found));
     source.dispatch(setDiagnostics(source.state, diagnosticsFor(run, source.state.doc)));
   }
   run.outputLinesOf = outputLinesBySource(run.lineMap);
   linkFromSource(source.state.doc.lineAt(source.state.selection.main.head).number);
+}
+
+// The findings' details, asked of the engine only when the report changed.
+function withDetails(run, before) {
+  run.findingsFound = !before || !sameBytes(run.report, before.report);
+  if (run.findingsFound) {
+    const details = findingDetails(engine);
+    run.findings = run.places.map((place, i) => ({ ...place, ...details[i], line: place.line }));
+  } else {
+    run.findings = before.findings;
+  }
+  run.lineMap = lineMap(engine);
+  return run;
 }
 
 // ---- source and output linked, by varnolint's line map
@@ -177,14 +199,11 @@ function outputLinesBySource(map) {
 
 let linked = { pane: null, line: 0 };
 
+// Brings a line into view, if it is not in view already; the editor
+// measures at its next frame, so nothing is laid out here.
 function scrollToLine(view, line) {
-  if (line < 1 || line > view.state.doc.lines)
-    return;
-  const from = view.state.doc.line(line).from;
-  const block = view.lineBlockAt(from);
-  const top = view.scrollDOM.scrollTop;
-  if (block.top < top || block.bottom > top + view.scrollDOM.clientHeight)
-    view.dispatch({ effects: EditorView.scrollIntoView(from, { y: 'center' }) });
+  if (line >= 1 && line <= view.state.doc.lines)
+    view.dispatch({ effects: EditorView.scrollIntoView(view.state.doc.line(line).from, { y: 'nearest' }) });
 }
 
 function linkFromSource(line) {
@@ -249,8 +268,11 @@ function topLine(view) {
 // ---- running as the text changes
 
 function startEngine() {
-  return createVarnoEngine().then((made) => {
+  const making = engineMade || createVarnoEngine();
+  engineMade = null;
+  return making.then((made) => {
     engine = made;
+    timings.engineReady ??= performance.now();
     fillHelp(byId('help-kinds'), findingKinds(engine));
     runNow();
   });
@@ -289,7 +311,7 @@ function runChange() {
   const bytes = utf8.encode(source.state.doc.toString());
   const before = lastRun;
   try {
-    lastRun = runEngine(engine, name, bytes);
+    lastRun = withDetails(runEngine(engine, name, bytes), before);
     lastRun.source = bytes;
   } catch (fault) {
     // The engine stops for good when it runs out of memory: make a new one
@@ -299,8 +321,10 @@ function runChange() {
     startEngine();
     return;
   }
+  const ran = performance.now();
   show(lastRun, before);
   timings.lastRun = performance.now() - started;
+  timings.engine = ran - started;
   if (timings.firstResult === null)
     timings.firstResult = performance.now();
   document.documentElement.dataset.runs = String(Number(document.documentElement.dataset.runs || 0) + 1);
@@ -413,17 +437,18 @@ async function loadFragment() {
   schedule();
 }
 
+// The menu is a command: it loads the example chosen and goes back to its
+// first entry, which names it.
+examplesMenu.add(new Option('Load an example…', ''));
 for (const [i, example] of examples.entries())
   examplesMenu.add(new Option(example.title, String(i)));
 examplesMenu.addEventListener('change', () => {
   const example = examples[Number(examplesMenu.value)];
+  examplesMenu.value = '';
   if (example)
     load(example.name, example.text);
 });
-byId('reset').addEventListener('click', () => {
-  examplesMenu.value = '0';
-  load(sample.name, sample.text);
-});
+byId('reset').addEventListener('click', () => load(sample.name, sample.text));
 byId('share').addEventListener('click', share);
 byId('help-button').addEventListener('click', () => (byId('help').hidden ? showHelp(null) : hideHelp()));
 nameField.addEventListener('input', changed);
@@ -465,7 +490,7 @@ window.varnoPlayground = {
     };
   },
   sourceText: () => source.state.doc.toString(),
-  exampleName: (i) => examples[i]?.name,
+  exampleName: (value) => (value === '' ? undefined : examples[Number(value)]?.name),
   caret() {
     const head = source.state.selection.main.head;
     const line = source.state.doc.lineAt(head);
