@@ -35,8 +35,8 @@ let pending = true;
 let fragmentWork = Promise.resolve();
 let waiting = [];
 let keepAddress = false;
-// The engine's WebAssembly is compiled while the page sets itself up.
-let engineMade = createVarnoEngine();
+// The engine, begun by the page before this script (see index.html).
+let engineMade = window.varnoEngineMade || null;
 const timings = { scriptStart: performance.now(), engineReady: null, firstResult: null, lastRun: null, engine: null };
 
 const source = sourceEditor(byId('source'), sample.text, {
@@ -50,6 +50,9 @@ const source = sourceEditor(byId('source'), sample.text, {
   },
   onCursor: (view) => linkFromSource(view.state.doc.lineAt(view.state.selection.main.head).number),
 });
+// The findings' machinery set up now, while the engine compiles, not at
+// the first result.
+source.dispatch(setDiagnostics(source.state, []));
 const output = outputViewer(byId('output'), {
   label: 'NAME.ASM, as varno writes it',
   onCursor: (view) => linkFromOutput(view.state.doc.lineAt(view.state.selection.main.head).number),
