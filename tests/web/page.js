@@ -115,4 +115,18 @@ async function shownRun(page) {
   return shown;
 }
 
-module.exports = { startBrowser, openPage, typeSource, pasteSource, setName, shownRun, folder, pageUrl, editorContent };
+// One browser and one page for a file of tests, started before its first
+// test and closed after its last: the getters give them.
+function sharedPage(hooks) {
+  const shared = {};
+  hooks.before(async () => {
+    shared.browser = await startBrowser();
+    shared.page = await openPage(shared.browser);
+  });
+  hooks.after(async () => {
+    await shared.browser?.close();
+  });
+  return { browser: () => shared.browser, page: () => shared.page };
+}
+
+module.exports = { startBrowser, openPage, sharedPage, typeSource, pasteSource, setName, shownRun, folder, pageUrl, editorContent };

@@ -14,6 +14,7 @@ import { terminalLines, outputText } from './shown_text.js';
 import { fillHelp, showHelp, hideHelp } from './help.js';
 import { findingsPanel } from './findings_panel.js';
 import { startTabs } from './tabs.js';
+import { startRun } from './run_program.js';
 
 const debounceMs = 150;
 const utf8 = new TextEncoder();
@@ -472,6 +473,18 @@ document.addEventListener('click', (event) => {
 });
 window.addEventListener('hashchange', loadFragment);
 const tabs = startTabs(byId('tabs'));
+const runner = startRun({
+  button: byId('run'),
+  panel: byId('run-result'),
+  status: byId('run-status'),
+  output: byId('run-output'),
+  current: async () => {
+    await window.varnoPlayground.settle();
+    tabs.show('results');
+    return lastRun;
+  },
+  goTo,
+});
 
 // For the page's tests and measurements: settle() runs a change still
 // waiting for its moment at once and resolves when it is shown and in
@@ -511,6 +524,7 @@ window.varnoPlayground = {
     changed();
   },
   timings,
+  runTimings: runner.timings,
 };
 
 loadFragment().then(startEngine);
