@@ -39,6 +39,9 @@ started=$SECONDS
 logged "$logs/configure.log" emcmake cmake -S web -B build/web -DVARNO_WERROR=ON -DVARNO_NASM_JS="$PWD/build/nasm-wasm/nasm.js"
 logged "$logs/build.log" cmake --build build/web -j "$jobs"
 echo "page built in $((SECONDS - started)) s: build/web/playground/ (log: $logs/build.log)"
+compressed() { for file; do gzip -9c "$file" | wc -c; done | awk '{ sum += $1 } END { print sum }'; }
+echo "compressed: the page $(compressed build/web/playground/*.*) bytes," \
+     "its run part (loaded by Run) $(compressed build/web/playground/run/*.js) bytes"
 [[ $what == build ]] && exit 0
 
 for program in varno varnolint; do

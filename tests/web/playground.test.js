@@ -663,9 +663,10 @@ test('screenshots with a slip shown, at desktop and phone width', async () => {
   await phone.close();
 });
 
+// Its files, not the folder run/ that Run loads when first pressed.
 test('the whole page is under 300 KB compressed', () => {
   let compressed = 0;
-  for (const file of fs.readdirSync(folder))
+  for (const file of fs.readdirSync(folder).filter((file) => fs.statSync(path.join(folder, file)).isFile()))
     compressed += zlib.gzipSync(fs.readFileSync(path.join(folder, file)), { level: 9 }).length;
   console.log(`the page: ${compressed} bytes compressed`);
   assert.ok(compressed < 300 * 1024, `${compressed} bytes`);
