@@ -621,24 +621,29 @@ test('Share copies the link and says that the address holds the program; Reset b
 });
 
 test('the source is coloured by the grammar\'s scopes, and control characters show as named boxes', async () => {
-  await pasteSource(page, 'again:\t.WHILE\t<cmp al,\'x\'>,NE ; a loop\n\tdb\t13\u240d\u241a\u2400\n\t.WEND\n');
+  await pasteSource(page, 'again:\t.WHILE\t<cmp al,\'x\'>,NE ; a loop\n\tdb\t"y",13\u240d\u241a\u2400\n'
+    + '\t.BREAK\t,CXZ\n_b7:\t.IF\t,CXZ\n\t.ENDIF\n\t.WEND\t,nz\n');
   await page.evaluate(() => window.varnoPlayground.settle());
   const coloured = await page.evaluate(() => {
     const texts = (scope) => Array.from(document.querySelectorAll(`#source [class~="${scope}"]`), (element) => element.textContent);
     return {
       directive: texts('keyword.control.directive.varno'),
-      condition: texts('constant.language.condition.varno'),
+      code: texts('constant.language.condition-code.varno'),
+      badCode: texts('invalid.illegal.condition-code.varno'),
       label: texts('entity.name.label.varno'),
+      generatedLabel: texts('entity.name.label.generated.varno'),
       comment: texts('comment.line.semicolon.varno'),
-      string: texts('string.quoted.varno'),
+      single: texts('string.quoted.single.varno'),
+      double: texts('string.quoted.double.varno'),
       controls: Array.from(document.querySelectorAll('#source .control-char'), (element) => element.textContent),
     };
   });
   assert.deepEqual(coloured, {
-    directive: ['.WHILE', '.WEND'], condition: ['NE'], label: ['again:'], comment: ['; a loop'], string: ["'x'"],
+    directive: ['.WHILE', '.BREAK', '.IF', '.ENDIF', '.WEND'], code: ['NE', 'CXZ'], badCode: ['CXZ', 'nz'],
+    label: ['again'], generatedLabel: ['_b7'], comment: ['; a loop'], single: ["'x'"], double: ['"y"'],
     controls: ['CR', 'SUB', 'NUL'],
   });
-  assert.equal(await page.evaluate(() => window.varnoPlayground.sourceText().split('\n')[1]), '\tdb\t13\r\x1a\x00',
+  assert.equal(await page.evaluate(() => window.varnoPlayground.sourceText().split('\n')[1]), '\tdb\t"y",13\r\x1a\x00',
     'the pictures typed are the characters');
 });
 
