@@ -128,6 +128,22 @@ std::size_t after_if_word(std::string_view text)
     return 0;
 }
 
+bool has_operator_byte(std::string_view text)
+{
+    for (char c : text)
+        switch (c) {
+        case '=':
+        case '<':
+        case '>':
+        case '!':
+        case '?':
+        case '&':
+        case '|': return true;
+        default: break;
+        }
+    return false;
+}
+
 class check final : public line_observer {
 public:
     explicit check(finding_list& found) : found_(found) {}
@@ -135,6 +151,10 @@ public:
     void see(const line_step& step) override
     {
         if (step.row == nullptr || step.row->jump == code_jump::none || !step.layout.has_operands)
+            return;
+        // Nearly every condition is an instruction, with no byte that
+        // an expression or a flag test needs.
+        if (!has_operator_byte(step.condition))
             return;
         const directive_layout& layout = step.layout;
         if (layout.comma && !layout.comma_in_comment)
@@ -163,7 +183,8 @@ private:
         std::string_view expression = unwrapped(condition);
         std::string_view shown = step.remainder().substr(from, to - from);
         if (std::optional<std::string_view> code = flag_code(expression)) {
-            std::string written = "," + std::string(*code);
+            std::string written(",");
+            written += *code;
             report(step, from, to, shown, "tests a flag as other assemblers write it", {{written, ""}});
             return;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "io/decimal.h"
+#include "lint/step_fix.h"
 
 std::string_view kind_name(finding_kind kind)
 {
@@ -44,7 +45,8 @@ void finding_list::add(const line_step& step, std::size_t index, std::size_t len
                        std::string text, std::vector<fix> fixes)
 {
     source_range range = range_in(step, index, length);
-    add(finding {range.start, kind, std::move(text), step.varno_line, range, std::nullopt, std::move(fixes)});
+    add(finding {range.start, kind, std::move(text), step.varno_line, range, std::nullopt,
+                 sound_on_line(step, std::move(fixes))});
 }
 
 void finding_list::add_at(source_position at, finding_kind kind, std::string text, std::int64_t varno_line)

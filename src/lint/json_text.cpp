@@ -73,6 +73,14 @@ std::string json_string(std::string_view text)
     return out;
 }
 
+std::string joined(std::initializer_list<std::string_view> parts)
+{
+    std::string out;
+    for (std::string_view part : parts)
+        out += part;
+    return out;
+}
+
 std::string json_number(std::int64_t number)
 {
     return std::string(decimal_text(number).view());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,6 @@
 std::string json_string(std::string_view text);
 
 std::string json_number(std::int64_t number);
+
+// The parts one after the other.
+std::string joined(std::initializer_list<std::string_view> parts);

@@ -37,7 +37,11 @@ source_position position_of_taken(const line_step& step, std::size_t index)
 
 source_range range_of_taken(const line_step& step, std::size_t index, std::size_t length)
 {
-    return {position_of_taken(step, index), position_of_taken(step, index + length)};
+    column_count count = step.start_column;
+    count.pass(step.taken.substr(0, index));
+    source_position start = count.at();
+    count.pass(step.taken.substr(index, length));
+    return {start, count.at()};
 }
 
 std::size_t offset_in(const line_step& step, std::size_t index)
@@ -47,10 +51,9 @@ std::size_t offset_in(const line_step& step, std::size_t index)
 
 source_range range_in(const line_step& step, std::size_t index, std::size_t length)
 {
-    source_position start = position_in(step, index);
-    if (length == 0)
-        return {start, start};
-    return {start, position_of_taken(step, taken_offset(step, index + length - 1) + 1)};
+    std::size_t from = taken_offset(step, index);
+    std::size_t to = length == 0 ? from : taken_offset(step, index + length - 1) + 1;
+    return range_of_taken(step, from, to - from);
 }
 
 std::size_t word_length(std::string_view text, std::size_t index)

@@ -104,10 +104,15 @@ options read_options(const std::vector<std::string>& arguments)
     return chosen;
 }
 
-// Every finding, in the format chosen; the one place findings go out.
+// Every finding, in the format chosen, a finding at a time; the one place
+// findings go out.
 int report(const std::vector<finding>& findings, const file_names& names, const options& chosen)
 {
-    write_out(1, format_report(chosen.format, names.source, findings, chosen.columns, VARNO_VERSION));
+    report_writer writer(chosen.format, names.source, chosen.columns, VARNO_VERSION);
+    std::string text = writer.begin();
+    for (const finding& each : findings)
+        text += writer.one(each);
+    write_out(1, text + writer.end());
     return findings.empty() ? found_nothing : found_something;
 }
 

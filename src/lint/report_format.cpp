@@ -7,7 +7,7 @@ namespace {
 // `"name":value`
 std::string member(std::string_view name, std::string_view value)
 {
-    return json_string(name) + ":" + std::string(value);
+    return joined({json_string(name), ":", value});
 }
 
 std::string number_member(std::string_view name, std::int64_t value)
@@ -23,14 +23,14 @@ std::string text_member(std::string_view name, std::string_view text)
 // {"text":...}, SARIF's message and description objects.
 std::string sarif_text(std::string_view text)
 {
-    return "{" + text_member("text", text) + "}";
+    return joined({"{", text_member("text", text), "}"});
 }
 
 // JSON: a place on one line, columns in bytes from 1, the end just past it.
 std::string json_place(const source_range& range)
 {
-    return number_member("line", range.start.line) + "," + number_member("column", range.start.byte_column) + "," +
-           number_member("end", range.end.byte_column);
+    return joined({number_member("line", range.start.line), ",", number_member("column", range.start.byte_column), ",",
+                   number_member("end", range.end.byte_column)});
 }
 
 std::string json_fixes(const std::vector<fix>& fixes)
@@ -38,13 +38,13 @@ std::string json_fixes(const std::vector<fix>& fixes)
     std::string out = "[";
     for (std::size_t i = 0; i < fixes.size(); ++i) {
         out += i ? ",{" : "{";
-        out += text_member("title", fixes[i].title) + ",\"edits\":[";
+        out += joined({text_member("title", fixes[i].title), ",\"edits\":["});
         for (std::size_t k = 0; k < fixes[i].edits.size(); ++k) {
             const text_edit& edit = fixes[i].edits[k];
             out += k ? ",{" : "{";
-            out += number_member("offset", static_cast<std::int64_t>(edit.offset)) + "," +
-                   number_member("length", static_cast<std::int64_t>(edit.length)) + "," + json_place(edit.range) +
-                   "," + text_member("text", edit.replacement) + "}";
+            out += joined({number_member("offset", static_cast<std::int64_t>(edit.offset)), ",",
+                           number_member("length", static_cast<std::int64_t>(edit.length)), ",", json_place(edit.range),
+                           ",", text_member("text", edit.replacement), "}"});
         }
         out += "]}";
     }
@@ -78,15 +78,15 @@ std::string sarif_region(const source_range& range)
 {
     std::int64_t end = range.end.utf16_column > range.start.utf16_column ? range.end.utf16_column
                                                                           : range.start.utf16_column + 1;
-    return "{" + number_member("startLine", range.start.line) + "," +
-           number_member("startColumn", range.start.utf16_column) + "," + number_member("endLine", range.start.line) +
-           "," + number_member("endColumn", end) + "}";
+    return joined({"{", number_member("startLine", range.start.line), ",",
+                   number_member("startColumn", range.start.utf16_column), ",", number_member("endLine", range.start.line),
+                   ",", number_member("endColumn", end), "}"});
 }
 
 std::string sarif_location(std::string_view uri, const source_range& range)
 {
-    return "{\"physicalLocation\":{\"artifactLocation\":{" + text_member("uri", uri) + "},\"region\":" +
-           sarif_region(range) + "}}";
+    return joined({"{\"physicalLocation\":{\"artifactLocation\":{", text_member("uri", uri), "},\"region\":",
+                   sarif_region(range), "}}"});
 }
 
 std::string sarif_fixes(std::string_view uri, const std::vector<fix>& fixes)
@@ -94,14 +94,14 @@ std::string sarif_fixes(std::string_view uri, const std::vector<fix>& fixes)
     std::string out = "[";
     for (std::size_t i = 0; i < fixes.size(); ++i) {
         out += i ? ",{" : "{";
-        out += member("description", sarif_text(fixes[i].title)) + ",\"artifactChanges\":[{\"artifactLocation\":{" +
-               text_member("uri", uri) + "},\"replacements\":[";
+        out += joined({member("description", sarif_text(fixes[i].title)), ",\"artifactChanges\":[{\"artifactLocation\":{",
+                       text_member("uri", uri), "},\"replacements\":["});
         for (std::size_t k = 0; k < fixes[i].edits.size(); ++k) {
             const text_edit& edit = fixes[i].edits[k];
             out += k ? ",{" : "{";
-            out += "\"deletedRegion\":{" + number_member("byteOffset", static_cast<std::int64_t>(edit.offset)) + "," +
-                   number_member("byteLength", static_cast<std::int64_t>(edit.length)) + "}," +
-                   member("insertedContent", sarif_text(edit.replacement)) + "}";
+            out += joined({"\"deletedRegion\":{", number_member("byteOffset", static_cast<std::int64_t>(edit.offset)),
+                           ",", number_member("byteLength", static_cast<std::int64_t>(edit.length)), "},",
+                           member("insertedContent", sarif_text(edit.replacement)), "}"});
         }
         out += "]}]}";
     }
@@ -113,10 +113,10 @@ std::string sarif_rules()
     std::string out = "[";
     for (finding_kind kind : all_finding_kinds()) {
         out += out.size() > 1 ? ",{" : "{";
-        std::string full = std::string(kind_summary(kind)) + " " + std::string(kind_help(kind));
-        out += text_member("id", kind_name(kind)) + "," + member("shortDescription", sarif_text(kind_summary(kind))) +
-               "," + member("fullDescription", sarif_text(full)) + "," + member("help", sarif_text(kind_help(kind))) +
-               ",\"defaultConfiguration\":{\"level\":\"warning\"}}";
+        std::string full = joined({kind_summary(kind), " ", kind_help(kind)});
+        out += joined({text_member("id", kind_name(kind)), ",", member("shortDescription", sarif_text(kind_summary(kind))),
+                       ",", member("fullDescription", sarif_text(full)), ",", member("help", sarif_text(kind_help(kind))),
+                       ",\"defaultConfiguration\":{\"level\":\"warning\"}}"});
     }
     return out + "]";
 }
@@ -184,9 +184,9 @@ std::string report_writer::begin() const
     case report_format::gcc: return "";
     case report_format::json: return "[";
     case report_format::sarif:
-        return "{\"version\":\"2.1.0\",\"runs\":[{\"tool\":{\"driver\":{" + text_member("name", "varnolint") + "," +
-               text_member("version", tool_version_) + ",\"rules\":" + sarif_rules() +
-               "}},\"columnKind\":\"utf16CodeUnits\",\"results\":[";
+        return joined({"{\"version\":\"2.1.0\",\"runs\":[{\"tool\":{\"driver\":{", text_member("name", "varnolint"), ",",
+                       text_member("version", tool_version_), ",\"rules\":", sarif_rules(),
+                       "}},\"columnKind\":\"utf16CodeUnits\",\"results\":["});
     }
     return "";
 }
@@ -197,8 +197,8 @@ std::string report_writer::one(const finding& found)
     first_ = false;
     switch (format_) {
     case report_format::gcc: return format_finding(source_name_, found, columns_);
-    case report_format::json: return separator + json_finding(found);
-    case report_format::sarif: return separator + sarif_result(found);
+    case report_format::json: return joined({separator, json_finding(found)});
+    case report_format::sarif: return joined({separator, sarif_result(found)});
     }
     return "";
 }
@@ -208,23 +208,23 @@ std::string report_writer::end() const
     std::string last_line = first_ ? "" : "\n";
     switch (format_) {
     case report_format::gcc: return "";
-    case report_format::json: return last_line + "]\n";
-    case report_format::sarif: return last_line + "]}]}\n";
+    case report_format::json: return joined({last_line, "]\n"});
+    case report_format::sarif: return joined({last_line, "]}]}\n"});
     }
     return "";
 }
 
 std::string report_writer::json_finding(const finding& found) const
 {
-    std::string out = "{" + text_member("file", source_name_) + "," + json_place(found.range) + "," +
-                      text_member("kind", kind_name(found.kind)) + "," + text_member("message", found.text) + "," +
-                      text_member("help", kind_help(found.kind));
+    std::string out = joined({"{", text_member("file", source_name_), ",", json_place(found.range), ",",
+                              text_member("kind", kind_name(found.kind)), ",", text_member("message", found.text), ",",
+                              text_member("help", kind_help(found.kind))});
     if (found.varno_line != 0 && found.varno_line != found.range.start.line)
-        out += "," + number_member("varno_line", found.varno_line);
+        out += joined({",", number_member("varno_line", found.varno_line)});
     if (found.related)
-        out += ",\"related\":{" + json_place(found.related->range) + "," + text_member("message", found.related->text) +
-               "}";
-    return out + ",\"fixes\":" + json_fixes(found.fixes) + "}";
+        out += joined({",\"related\":{", json_place(found.related->range), ",",
+                       text_member("message", found.related->text), "}"});
+    return joined({out, ",\"fixes\":", json_fixes(found.fixes), "}"});
 }
 
 std::string report_writer::sarif_result(const finding& found)
@@ -232,28 +232,19 @@ std::string report_writer::sarif_result(const finding& found)
     std::string uri = uri_reference(source_name_);
     std::uint64_t fingerprint = fingerprint_of(found);
     std::int64_t occurrence = ++fingerprints_seen_[fingerprint];
-    std::string out = "{" + text_member("ruleId", kind_name(found.kind)) + "," +
-                      number_member("ruleIndex", rule_index(found.kind)) + ",\"level\":\"warning\"," +
-                      member("message", sarif_text(found.text)) + ",\"locations\":[" +
-                      sarif_location(uri, found.range) + "]";
+    std::string out = joined({"{", text_member("ruleId", kind_name(found.kind)), ",",
+                              number_member("ruleIndex", rule_index(found.kind)), ",\"level\":\"warning\",",
+                              member("message", sarif_text(found.text)), ",\"locations\":[",
+                              sarif_location(uri, found.range), "]"});
     if (found.related) {
         std::string related = sarif_location(uri, found.related->range);
-        related.insert(1, "\"id\":1," + member("message", sarif_text(found.related->text)) + ",");
-        out += ",\"relatedLocations\":[" + related + "]";
+        related.insert(1, joined({"\"id\":1,", member("message", sarif_text(found.related->text)), ","}));
+        out += joined({",\"relatedLocations\":[", related, "]"});
     }
-    out += ",\"partialFingerprints\":{" +
-           text_member("varnolintFinding/v1", hex_of(fingerprint) + ":" + json_number(occurrence)) + "}";
+    out += joined({",\"partialFingerprints\":{",
+                   text_member("varnolintFinding/v1", joined({hex_of(fingerprint), ":", json_number(occurrence)})), "}"});
     if (!found.fixes.empty())
-        out += ",\"fixes\":" + sarif_fixes(uri, found.fixes);
-    return out + "}";
-}
-
-std::string format_report(report_format format, std::string_view source_name, const std::vector<finding>& findings,
-                          column_rule columns, std::string_view tool_version)
-{
-    report_writer writer(format, source_name, columns, tool_version);
-    std::string report = writer.begin();
-    for (const finding& found : findings)
-        report += writer.one(found);
-    return report + writer.end();
+        out += joined({",\"fixes\":", sarif_fixes(uri, found.fixes)});
+    out += "}";
+    return out;
 }

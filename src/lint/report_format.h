@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "lint/finding.h"
 
@@ -38,7 +37,3 @@ private:
     std::string json_finding(const finding& found) const;
     std::string sarif_result(const finding& found);
 };
-
-// The whole report on `findings`.
-std::string format_report(report_format format, std::string_view source_name, const std::vector<finding>& findings,
-                          column_rule columns, std::string_view tool_version);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lint/fix.h"
 #include "lint/line_step.h"
@@ -13,3 +14,8 @@ text_edit edit_in(const line_step& step, std::size_t index, std::size_t length, 
 
 // A fix of one edit, titled `title`.
 fix fix_in(const line_step& step, std::size_t index, std::size_t length, std::string replacement, std::string title);
+
+// The fixes that leave the reader's cut of the line where it was: none for
+// a line that reaches the length at which the reader cuts it, whose pieces
+// would move, and none that would make a line grow to that length.
+std::vector<fix> sound_on_line(const line_step& step, std::vector<fix> fixes);

@@ -76,7 +76,7 @@ public:
         bool operands = next < text.size() && text[next] != ';';
         if (meant->hint.empty() || !operands) {
             std::string replacement(meant->hint.empty() ? meant->keyword : meant->hint);
-            found.fixes.push_back(fix_in(step, at, word.size(), replacement, "Write " + quoted(replacement)));
+            found.fixes = sound_on_line(step, {fix_in(step, at, word.size(), replacement, "Write " + quoted(replacement))});
         }
         candidates_.push_back({std::string(word), std::move(found)});
     }

@@ -76,6 +76,22 @@ nops=$(printf '\tnop\n%.0s' {1..12})$'\n'
 check_with apart $'\n' "${slips//$'\t.REPEAT'/$nops$'\t.REPEAT'}" "${meant//$'\t.REPEAT'/$nops$'\t.REPEAT'}"
 [[ $(grep -c '^@@ ' "$work/apart/P.diff") == 2 ]] || fail "the slips far apart give $(grep -c '^@@ ' "$work/apart/P.diff") hunks"
 
+# A source in a folder below: the diff names it by its path, and applies
+# from where it was made.  A source reached by a symbolic link: the file
+# it leads to is fixed, and the link stays.
+dir=$work/below
+rm -rf "$dir" && mkdir -p "$dir/sub" && printf '%s' "$slips" > "$dir/sub/P.A"
+(cd "$dir" && "$varnolint" --diff sub/P > P.diff)
+grep -q '^--- a/sub/P.A$' "$dir/P.diff" || fail "the diff of sub/P names $(head -1 "$dir/P.diff")"
+(cd "$dir" && patch -s -p1 < P.diff) && cmp -s "$dir/sub/P.A" "$work/lf/meant/P.A" ||
+  fail "the diff of sub/P does not apply from its folder"
+dir=$work/linked
+rm -rf "$dir" && mkdir -p "$dir/real" && printf '%s' "$slips" > "$dir/real/R.A" && ln -s real/R.A "$dir/P.A"
+(cd "$dir" && "$varnolint" --fix P > /dev/null 2>&1)
+[[ -L $dir/P.A ]] || fail "--fix replaced the symbolic link P.A"
+cmp -s "$dir/real/R.A" "$work/lf/meant/P.A" || fail "--fix through a symbolic link did not fix the file it leads to"
+[[ -z $(ls "$dir/real" | grep -v '^R.A$') ]] || fail "--fix left $(ls "$dir/real") beside the file"
+
 # The mode stays, and a user who may not replace the file leaves it as it was.
 dir=$work/kept
 rm -rf "$dir" && mkdir -p "$dir" && printf '%s' "$slips" > "$dir/P.A" && chmod 640 "$dir/P.A"

@@ -115,6 +115,11 @@ const open_case open_cases[] = {
     // The second piece of the line, 249 tabs and the keyword, is 254 bytes.
     {"a keyword that ends a piece of a long line",
      "\t.IF ,Z\n;" + std::string(253, 'x') + std::string(249, '\t') + ".ELSE\n\t.ENDIF\n", finding_kind::keyword_at_end},
+    // The fix would move where the reader cuts the line.
+    {"a slip on a line read in pieces", "\t.IF ,Z\n\t.else ;" + std::string(300, 'x') + "\n\t.ENDIF\n",
+     finding_kind::near_miss_directive},
+    {"a fix that would make the line too long for one piece",
+     "\t.IF ax == bx ;" + std::string(235, 'x') + "\n\t.ENDIF\n", finding_kind::expression_condition},
     {"two tests joined", "\t.IF ax == 1 && bx == 2\n\t.ENDIF\n", finding_kind::expression_condition},
 };
 
@@ -312,6 +317,60 @@ TEST(UnifiedDiff, ShowsTheFixesInHunks)
     for (const diff_case& each : diff_cases) {
         fixed_source fixed = fix_source(each.source);
         EXPECT_EQ(unified_diff(each.source, fixed.text, fixed.spread, "P.A"), each.diff) << each.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Sources pieced together from the slips that have fixes and the bytes that
+// move them (carriage returns, Control-Z, long lines, UTF-8): the same
+// source for the same seed.
+std::string slipped_source(unsigned seed)
+{
+    static const std::string pieces[] = {
+        "\t.IF <cmp ax,1>, E", "\t.else", "\t.Endif x", "\t.WHILE cx != 0", "\t.ENDW", "\t.BREAK .IF al < 3",
+        ".again:\t.LOOP", "\t.LEND", "SIZE: equ 5", "\t.IF\xC2\xA0,Z", "\xEF\xBB\xBF", "\t.UNTILCXZ", "\t.IF <x>e",
+        "\t.WHILE dec cx NZ", "\n", "\n", "\n", "\r", "\x1a", std::string(200, 'a'), " ", ";", "'", "\xE2\x80\x8B",
+    };
+    std::string source;
+    for (unsigned i = 0; i < 50; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        source += pieces[(seed >> 16) % std::size(pieces)];
+    }
+    return source;
+}
+
+std::int64_t line_of(const std::string& text, std::size_t offset)
+{
+    std::int64_t line = 1;
+    for (std::size_t at = 0; at < offset; ++at)
+        line += text[at] == '\n';
+    return line;
+}
+
+TEST(FixPasses, EditsStayInsideTheirLinesOnAnySource)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::string source = slipped_source(seed);
+        for (const finding& found : lint_document(source))
+            for (const fix& each : found.fixes) {
+                std::size_t end_of_last = 0;
+                for (const text_edit& edit : each.edits) {
+                    ASSERT_LE(edit.offset + edit.length, source.size()) << seed;
+                    EXPECT_GE(edit.offset, end_of_last) << seed;
+                    EXPECT_EQ(source.substr(edit.offset, edit.length).find('\n'), std::string::npos) << seed;
+                    EXPECT_EQ(edit.range.start.line, line_of(source, edit.offset)) << seed;
+                    end_of_last = edit.offset + edit.length;
+                }
+            }
+        fixed_source fixed = fix_source(source);
+        std::size_t lines = 0;
+        for (std::size_t spread : fixed.spread)
+            lines += spread;
+        EXPECT_EQ(lines, lines_of(fixed.text).size()) << seed;
+        EXPECT_EQ(unified_diff(source, fixed.text, fixed.spread, "P.A").empty(), fixed.text == source) << seed;
     }
 }
 

@@ -362,6 +362,7 @@ test('200,000 findings are listed a page at a time, and the page answers', async
     const report = view.reportLines(command.report);
     assert.equal(report.length, 200000);
     const listed = () => opened.$$eval('#findings li', (items) => items.map((item) => item.textContent));
+    assert.equal(await opened.$('#findings .fix'), null, 'a stray .ELSE has no quick fix');
     assert.match(await opened.$eval('#lint-status', (s) => s.textContent), /^found 200000 things, exit status 1$/);
     const first = await listed();
     assert.ok(first.length >= 100 && first.length <= 1000, `${first.length} listed at first`);
@@ -463,6 +464,19 @@ test("a hover on a finding shows its text, and its quick fix changes the source 
   assert.equal(shown.editor, view.decode(fixed), 'the fix wrote the keyword in upper case');
   assert.ok(!shown.findings.some((line) => line.endsWith('[near-miss-directive]')), 'and the finding is gone');
   assertShowsCommandRun(shown, 'slip_lower_case', fixed);
+});
+
+test('a quick fix in the list of findings, as on a phone, changes the source and the finding goes', async () => {
+  await chooseExample(page, 'slip_blank_before_code');
+  const bytes = exampleFile('slip_blank_before_code');
+  const button = await page.$('#findings li .fix');
+  assert.equal(await button.evaluate((element) => element.textContent), "Quick fix: Write ',E'");
+  await button.click();
+  const fixed = Buffer.from(view.decode(bytes).replace('13>, E', '13>,E'));
+  const shown = await shownRun(page);
+  assert.equal(shown.editor, view.decode(fixed));
+  assert.deepEqual(shown.findings, []);
+  assertShowsCommandRun(shown, 'slip_blank_before_code', fixed);
 });
 
 test("a finding's kind leads to its entry in the help, which names the directives and the codes", async () => {
@@ -607,24 +621,29 @@ test('Share copies the link and says that the address holds the program; Reset b
 });
 
 test('the source is coloured by the grammar\'s scopes, and control characters show as named boxes', async () => {
-  await pasteSource(page, 'again:\t.WHILE\t<cmp al,\'x\'>,NE ; a loop\n\tdb\t13\u240d\u241a\u2400\n\t.WEND\n');
+  await pasteSource(page, 'again:\t.WHILE\t<cmp al,\'x\'>,NE ; a loop\n\tdb\t"y",13\u240d\u241a\u2400\n'
+    + '\t.BREAK\t,CXZ\n_b7:\t.IF\t,CXZ\n\t.ENDIF\n\t.WEND\t,nz\n');
   await page.evaluate(() => window.varnoPlayground.settle());
   const coloured = await page.evaluate(() => {
     const texts = (scope) => Array.from(document.querySelectorAll(`#source [class~="${scope}"]`), (element) => element.textContent);
     return {
       directive: texts('keyword.control.directive.varno'),
-      condition: texts('constant.language.condition.varno'),
+      code: texts('constant.language.condition-code.varno'),
+      badCode: texts('invalid.illegal.condition-code.varno'),
       label: texts('entity.name.label.varno'),
+      generatedLabel: texts('entity.name.label.generated.varno'),
       comment: texts('comment.line.semicolon.varno'),
-      string: texts('string.quoted.varno'),
+      single: texts('string.quoted.single.varno'),
+      double: texts('string.quoted.double.varno'),
       controls: Array.from(document.querySelectorAll('#source .control-char'), (element) => element.textContent),
     };
   });
   assert.deepEqual(coloured, {
-    directive: ['.WHILE', '.WEND'], condition: ['NE'], label: ['again:'], comment: ['; a loop'], string: ["'x'"],
+    directive: ['.WHILE', '.BREAK', '.IF', '.ENDIF', '.WEND'], code: ['NE', 'CXZ'], badCode: ['CXZ', 'nz'],
+    label: ['again'], generatedLabel: ['_b7'], comment: ['; a loop'], single: ["'x'"], double: ['"y"'],
     controls: ['CR', 'SUB', 'NUL'],
   });
-  assert.equal(await page.evaluate(() => window.varnoPlayground.sourceText().split('\n')[1]), '\tdb\t13\r\x1a\x00',
+  assert.equal(await page.evaluate(() => window.varnoPlayground.sourceText().split('\n')[1]), '\tdb\t"y",13\r\x1a\x00',
     'the pictures typed are the characters');
 });
 

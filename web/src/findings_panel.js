@@ -3,11 +3,27 @@
 // its kind to the kind's entry in the help.
 const pageSize = 250;
 
-export function findingsPanel({ list, more, status, count: countField, goTo }) {
+export function findingsPanel({ list, more, status, count: countField, goTo, fix }) {
   let run = null;
   let lineOf = null;
 
-  function item(found) {
+  // The finding's quick fixes, as buttons: on a phone, where nothing
+  // hovers, the list is where they are.
+  function fixButtons(found, index) {
+    const buttons = document.createElement('div');
+    buttons.className = 'fixes';
+    found.fixes.forEach((each, j) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'fix';
+      button.textContent = 'Quick fix: ' + each.title;
+      button.addEventListener('click', () => fix(index, j, each.title));
+      buttons.append(button);
+    });
+    return buttons;
+  }
+
+  function item(found, index) {
     const link = document.createElement('a');
     link.className = 'finding';
     link.href = '#line-' + found.line;
@@ -22,12 +38,14 @@ export function findingsPanel({ list, more, status, count: countField, goTo }) {
     kind.title = 'What ' + found.kind + ' means';
     const entry = document.createElement('li');
     entry.append(link, ' ', kind);
+    if (found.fixes?.length)
+      entry.append(fixButtons(found, index));
     return entry;
   }
 
   function listMore() {
     const from = list.children.length;
-    list.append(...run.findings.slice(from, from + pageSize).map(item));
+    list.append(...run.findings.slice(from, from + pageSize).map((found, i) => item(found, from + i)));
     const left = run.findings.length - list.children.length;
     more.hidden = left === 0;
     more.textContent = 'Show ' + Math.min(left, pageSize).toLocaleString('en') + ' more of '

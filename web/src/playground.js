@@ -65,6 +65,7 @@ const findings = findingsPanel({
   status: byId('lint-status'),
   count: byId('finding-count'),
   goTo,
+  fix: (i, j, title) => applyFix(i, j, title),
 });
 
 // ---- showing a run
@@ -121,7 +122,7 @@ function diagnosticsFor(run, doc) {
       severity: 'warning',
       message: findingText(line),
       renderMessage: () => tooltipFor(found, line),
-      actions: (found.fixes || []).map((fix, j) => ({ name: fix.title, apply: () => applyFix(i, j, fix.title) })),
+      actions: (found.fixes || []).map((fix, j) => ({ name: 'Quick fix: ' + fix.title, apply: () => applyFix(i, j, fix.title) })),
     };
   });
 }
