@@ -5,14 +5,16 @@
 # The source comes through an apt configuration of its own in
 # build/nasm-wasm/apt, with a deb-src entry made from the machine's first
 # Debian source at run time; the machine's own apt setup is left as it is.
-# What is built stays there: a second run does nothing.
+# What is built stays there: a second run does nothing, until this script
+# changes.
 #   bash scripts/nasm-wasm.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=build/nasm-wasm
 result=$out/nasm.js
-[[ -s $result ]] && exit 0
+recipe=$(sha256sum <scripts/nasm-wasm.sh)
+[[ -s $result && -s $out/recipe && $(<"$out/recipe") == "$recipe" ]] && exit 0
 
 apt_dir=$PWD/$out/apt
 mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$out/source"
@@ -41,7 +43,8 @@ jobs=${JOBS:-4}
 # WebAssembly by a file path).  Debian's emscripten runs its JavaScript tools with the modules Debian's
 # own packages install (node-acorn and its kin).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-(cd "$tree" && emconfigure ./configure --host=wasm32-unknown-emscripten CFLAGS=-Oz && emmake make -j "$jobs" nasm)
+(cd "$tree" && { [[ -f Makefile ]] || emconfigure ./configure --host=wasm32-unknown-emscripten CFLAGS=-Oz; } &&
+  emmake make -j "$jobs" nasm)
 
 # The page's form of it: a factory (createNasm) that makes a fresh
 # assembler for each run, with a file system in memory and no start of its
@@ -52,4 +55,5 @@ emcc -Oz -o "$result.part" "$tree/asm/nasm.o" "$tree/libnasm.a" \
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
 cp "$tree/LICENSE" "$out/nasm-LICENSE"
 mv "$result.part" "$result"
+printf '%s\n' "$recipe" >"$out/recipe"
 echo "built $result ($(stat -c %s "$result") bytes) from $(basename "$tree")"

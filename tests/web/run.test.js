@@ -18,6 +18,7 @@ const { openPage, sharedPage, folder } = require('./page');
 
 const repository = path.resolve(__dirname, '../..');
 const nasm = process.env.NASM || 'nasm';
+const screenshots = path.resolve(process.env.SCREENSHOTS || 'build/web/screenshots');
 
 const shared = sharedPage({ before, after });
 
@@ -77,6 +78,8 @@ test('Run on the example shows what its @expect line says, at the first press an
   assert.equal(first.text, expectedOutput(text));
   const again = await runInPage(shared.page(), 'classify', text);
   assert.equal(again.text, expectedOutput(text));
+  fs.mkdirSync(screenshots, { recursive: true });
+  await shared.page().screenshot({ path: path.join(screenshots, 'playground-run.png') });
   t.diagnostic(`Run: first press ${first.ms} ms (loading ${Math.round(first.timings.load)} ms), ` +
     `again ${again.ms} ms (nasm ${Math.round(again.timings.assemble)} ms, DOSBox ${Math.round(again.timings.run)} ms)`);
 });
@@ -113,7 +116,7 @@ test('a program that never ends is stopped after the limit, with a message', asy
   const shown = await runInPage(page, 'ENDLESS', text);
   assert.ok(shown.stopped);
   assert.equal(shown.status, 'stopped');
-  assert.match(shown.text, /^A?The program was stopped after \d+ s: it had not ended/);
+  assert.match(shown.text, /^(A\n)?The program was stopped after \d+ s: it had not ended/);
   // The page runs the next program as before.
   const text2 = fs.readFileSync(path.join(repository, 'examples/classify.A'), 'latin1');
   assert.equal((await runInPage(page, 'classify', text2)).text, expectedOutput(text2));

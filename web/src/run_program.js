@@ -8,8 +8,11 @@
 export const runLimitSeconds = 5;
 
 // nasm reads this before NAME.ASM, as the make recipe's front does: a .COM
-// program starts at 100h and uses the 8086's instructions only.
-const front = (asmName) => `org 100h\ncpu 8086\n%include "${asmName}"\n`;
+// program starts at 100h and uses the 8086's instructions only.  NAME.ASM
+// is PROGRAM.ASM in nasm's files, whatever the name holds (quotes,
+// slashes); its messages are given the real name again.
+const asmFile = 'PROGRAM.ASM';
+const front = `org 100h\ncpu 8086\n%include "${asmFile}"\n`;
 
 const runScripts = ['run/nasm.js', 'run/emulators.js', 'run/wdosbox.js', 'run/dosbox-wasm.js'];
 let loaded = null;
@@ -51,11 +54,11 @@ function loadRunParts() {
 
 // nasm on NAME.ASM: the .COM's bytes, or null and its messages.  A fresh
 // instance each time, since nasm keeps its state in globals.
-async function assemble(asmName, asmBytes) {
+async function assemble(asmBytes) {
   const messages = [];
   const nasm = await window.createNasm({ print: (line) => messages.push(line), printErr: (line) => messages.push(line) });
-  nasm.FS.writeFile(asmName, asmBytes);
-  nasm.FS.writeFile('front', front(asmName));
+  nasm.FS.writeFile(asmFile, asmBytes);
+  nasm.FS.writeFile('front', front);
   const status = nasm.callMain(['-f', 'bin', '-o', 'PROGRAM.COM', 'front']);
   const program = status === 0 ? nasm.FS.readFile('PROGRAM.COM') : null;
   return { program, messages };
@@ -90,12 +93,15 @@ async function runInDosbox(program) {
 
 // nasm's "NAME.ASM:N:" turned into "NAME.A:M:", as varnolint --map does;
 // the source line, when there is one, kept for the page to lead to.
-export function mappedMessage(message, asmName, sourceName, map) {
-  const prefix = asmName + ':';
-  const found = message.startsWith(prefix) && /^(\d+):/.exec(message.slice(prefix.length));
+function mappedMessage(message, asmName, map) {
+  const prefix = asmFile + ':';
+  if (!message.startsWith(prefix))
+    return { text: message, line: 0 };
+  const found = /^(\d+):/.exec(message.slice(prefix.length));
   const sourceLine = found ? map[Number(found[1]) - 1] || 0 : 0;
   if (!sourceLine)
-    return { text: message, line: 0 };
+    return { text: asmName + message.slice(asmFile.length), line: 0 };
+  const sourceName = asmName.replace(/SM$/, '');
   return { text: sourceName + ':' + sourceLine + message.slice(prefix.length + found[1].length), line: sourceLine };
 }
 
@@ -128,6 +134,7 @@ export function startRun({ button, panel, status, output, current, goTo }) {
 
   async function run() {
     button.disabled = true;
+    delete panel.dataset.stopped;
     try {
       const started = performance.now();
       if (!loaded)
@@ -135,27 +142,28 @@ export function startRun({ button, panel, status, output, current, goTo }) {
       await loadRunParts();
       const assembling = performance.now();
       timings.load = assembling - started;
-      const run = await current();
-      const asmName = run.outputName;
-      const { program, messages } = await assemble(asmName, run.output);
+      const shown = await current();
+      const { program, messages } = await assemble(shown.output);
       const running = performance.now();
       timings.assemble = running - assembling;
+      const mapped = messages.map((message) => mappedMessage(message, shown.outputName, shown.lineMap));
       if (!program) {
-        const sourceName = asmName.replace(/SM$/, '');
-        show('nasm found errors', messages.map((message) => errorLine(mappedMessage(message, asmName, sourceName, run.lineMap))));
+        show('nasm found errors', mapped.map(errorLine));
         return;
       }
-      show('running…', messages.map((message) => line(message + '\n')));
+      // nasm's warnings stay above what the program wrote.
+      const warnings = mapped.map(errorLine);
+      show('running…', warnings);
       const result = await runInDosbox(program);
       timings.run = performance.now() - running;
       if (!result.ended) {
-        show('stopped', [line(asText(result.output)),
+        const written = asText(result.output);
+        show('stopped', [...warnings, line(written === '' || written.endsWith('\n') ? written : written + '\n'),
           line(`The program was stopped after ${runLimitSeconds} s: it had not ended (a loop that never ends, or waiting for a key).`)]);
         panel.dataset.stopped = 'yes';
         return;
       }
-      delete panel.dataset.stopped;
-      show(`ended (${program.length} bytes)`, [line(asText(result.output))]);
+      show(`ended (${program.length} bytes)`, [...warnings, line(asText(result.output))]);
     } catch (fault) {
       show('could not run', [line(String(fault))]);
     } finally {
