@@ -110,10 +110,13 @@ void put_map(std::string& out, std::string_view source, std::string_view output)
 
 } // namespace
 
-std::string findings_json(std::string_view source)
+std::string findings_json(std::string_view source, std::size_t most)
 {
+    std::vector<finding> found = lint_document(source);
+    if (found.size() > most)
+        found.resize(most);
     std::string out;
-    put_list(out, lint_document(source), put_finding);
+    put_list(out, found, put_finding);
     return out;
 }
 

@@ -134,12 +134,12 @@ __attribute__((used)) const run_result* playground_run()
     return &result;
 }
 
-// After a run: its findings' stretches and fixes, as JSON (see
-// details_json.h); the size in the word before the text.
-__attribute__((used)) const char* playground_findings()
+// After a run: the stretches and fixes of its first `most` findings, as
+// JSON (see details_json.h); the size in the word before the text.
+__attribute__((used)) const char* playground_findings(std::uint32_t most)
 {
     static std::string findings;
-    findings = findings_json(source_bytes);
+    findings = findings_json(source_bytes, most);
     return sized(findings);
 }
 

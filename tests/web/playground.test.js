@@ -363,6 +363,12 @@ test('200,000 findings are listed a page at a time, and the page answers', async
     assert.equal(report.length, 200000);
     const listed = () => opened.$$eval('#findings li', (items) => items.map((item) => item.textContent));
     assert.equal(await opened.$('#findings .fix'), null, 'a stray .ELSE has no quick fix');
+    assert.equal(await opened.$eval('#marked-note', (note) => (note.hidden ? '' : note.textContent)),
+      'The first 5,000 are marked at the code.');
+    const diagnostics = await opened.$eval('#diagnostics', (pane) => pane.textContent.split('\n'));
+    const expected = view.terminalLines(command.errors);
+    assert.deepEqual(diagnostics.slice(0, -1), expected.slice(0, diagnostics.length - 1));
+    assert.equal(diagnostics.at(-1), `… and ${(expected.length - diagnostics.length + 1).toLocaleString('en')} lines more`);
     assert.match(await opened.$eval('#lint-status', (s) => s.textContent), /^found 200000 things, exit status 1$/);
     const first = await listed();
     assert.ok(first.length >= 100 && first.length <= 1000, `${first.length} listed at first`);

@@ -37,10 +37,10 @@ export function runEngine(engine, name, bytes) {
   return run;
 }
 
-// After a run: each finding's stretch of its line and its fixes, in the
-// order of the report.
-export function findingDetails(engine) {
-  return sizedJson(engine, engine._playground_findings());
+// After a run: the first `most` findings' stretches of their lines and
+// their fixes, in the order of the report.
+export function findingDetails(engine, most) {
+  return sizedJson(engine, engine._playground_findings(most));
 }
 
 // After a run: for each line of NAME.ASM, the source line it came from.

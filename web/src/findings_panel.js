@@ -3,7 +3,7 @@
 // its kind to the kind's entry in the help.
 const pageSize = 250;
 
-export function findingsPanel({ list, more, status, count: countField, goTo, fix }) {
+export function findingsPanel({ list, more, status, note, count: countField, markedText, goTo, fix }) {
   let run = null;
   let lineOf = null;
 
@@ -31,11 +31,14 @@ export function findingsPanel({ list, more, status, count: countField, goTo, fix
     link.dataset.column = found.column;
     const line = lineOf(found);
     link.textContent = line.replace(/ \[[a-z-]+\]$/, '');
+    // The kind as the report names it: the findings past those marked at
+    // the code come without their details.
+    const kindName = /\[([a-z-]+)\]$/.exec(line)?.[1] || found.kind;
     const kind = document.createElement('a');
     kind.className = 'kind';
-    kind.href = '#help-' + found.kind;
-    kind.textContent = '[' + found.kind + ']';
-    kind.title = 'What ' + found.kind + ' means';
+    kind.href = '#help-' + kindName;
+    kind.textContent = '[' + kindName + ']';
+    kind.title = 'What ' + kindName + ' means';
     const entry = document.createElement('li');
     entry.append(link, ' ', kind);
     if (found.fixes?.length)
@@ -72,6 +75,8 @@ export function findingsPanel({ list, more, status, count: countField, goTo, fix
       status.textContent = count === 0
         ? 'found nothing, exit status 0'
         : 'found ' + count + (count === 1 ? ' thing' : ' things') + ', exit status 1';
+      note.hidden = shown.markedAll !== false;
+      note.textContent = note.hidden ? '' : 'The first ' + markedText + ' are marked at the code.';
     },
   };
 }

@@ -17,6 +17,10 @@ import { startTabs } from './tabs.js';
 import { startRun } from './run_program.js';
 
 const debounceMs = 150;
+// Findings beyond these are listed, but not marked at the code: no reader
+// goes through more, and marking them would stall the page.
+const markedAtMost = 5000;
+
 const utf8 = new TextEncoder();
 const byId = (id) => document.getElementById(id);
 
@@ -64,6 +68,8 @@ const findings = findingsPanel({
   more: byId('more-findings'),
   status: byId('lint-status'),
   count: byId('finding-count'),
+  note: byId('marked-note'),
+  markedText: markedAtMost.toLocaleString('en'),
   goTo,
   fix: (i, j, title) => applyFix(i, j, title),
 });
@@ -115,7 +121,7 @@ function findingText(line) {
 }
 
 function diagnosticsFor(run, doc) {
-  return run.findings.map((found, i) => {
+  return run.findings.slice(0, markedAtMost).map((found, i) => {
     const line = reportLine(run, found);
     return {
       ...findingRange(doc, found),
@@ -146,7 +152,7 @@ function tooltipFor(found, line) {
 // they were found, but the fix's byte offsets are the engine's).
 function applyFix(i, j, title) {
   runNow();
-  const fix = engine && findingDetails(engine)[i]?.fixes[j];
+  const fix = engine && findingDetails(engine, i + 1)[i]?.fixes[j];
   if (!fix || fix.title !== title)
     return;
   const bytes = lastRun.source;
@@ -158,6 +164,18 @@ function applyFix(i, j, title) {
   source.focus();
 }
 
+// varno's diagnostics as a terminal leaves them; a great many are cut
+// short, with the count of those left out, since laying out a hundred
+// thousand lines would stall the page.
+const diagnosticsShown = 1000;
+
+function showDiagnostics(lines) {
+  const left = lines.length - diagnosticsShown;
+  diagnosticsPane.textContent = lines.slice(0, diagnosticsShown).join('\n')
+    + (left > 0 ? '\n… and ' + left.toLocaleString('en') + ' lines more' : '');
+  diagnosticsPane.hidden = lines.length === 0;
+}
+
 // What did not change since the run before is left as it stands: with an
 // unchanged report, the findings in the list and at the code (which the
 // editor moves along with the edits) stay.
@@ -165,9 +183,7 @@ function show(run, before) {
   showNames(run.outputName);
   if (!before || !sameBytes(run.output, before.output))
     replaceText(output, outputText(run.output));
-  const diagnostics = terminalLines(fromUtf8.decode(run.errors));
-  diagnosticsPane.textContent = diagnostics.join('\n');
-  diagnosticsPane.hidden = diagnostics.length === 0;
+  showDiagnostics(terminalLines(fromUtf8.decode(run.errors)));
   statusField.textContent = 'exit status ' + run.status;
   if (run.findingsFound) {
     findings.show(run, (found) => reportLine(run, found));
@@ -181,8 +197,9 @@ function show(run, before) {
 function withDetails(run, before) {
   run.findingsFound = !before || !sameBytes(run.report, before.report);
   if (run.findingsFound) {
-    const details = findingDetails(engine);
+    const details = findingDetails(engine, markedAtMost);
     run.findings = run.places.map((place, i) => ({ ...place, ...details[i], line: place.line }));
+    run.markedAll = run.places.length <= markedAtMost;
   } else {
     run.findings = before.findings;
   }
