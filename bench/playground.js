@@ -35,11 +35,7 @@ const sources = {
 // The long source arrives as a shared link does: in the fragment.
 async function measureLongSource(browser, what, source) {
   const page = await openPage(browser, pageUrl);
-  await page.evaluate((text) => {
-    const editor = document.getElementById('source');
-    editor.value = text;
-    editor.dispatchEvent(new Event('input'));
-  }, source);
+  await page.evaluate((text) => window.varnoPlayground.setSource(text), source);
   await page.evaluate(() => window.varnoPlayground.settle());
   const link = await page.evaluate(() => location.href);
   const linked = [];
@@ -49,7 +45,7 @@ async function measureLongSource(browser, what, source) {
     await opened.close();
   }
   const shown = await page.evaluate(() => ({
-    lines: document.getElementById('output').textContent.split('\n').length - 1,
+    lines: window.varnoPlayground.outputText().split('\n').length - 1,
     findings: document.querySelectorAll('#findings li').length,
   }));
   console.log(`4,000 lines, ${what} (${shown.lines} lines of output, ${shown.findings} findings):`);
@@ -58,12 +54,7 @@ async function measureLongSource(browser, what, source) {
   const updates = [];
   for (let i = 0; i < tries; ++i) {
     // One key typed at the end of line 2,000, then the change run at once.
-    await page.evaluate(() => {
-      const editor = document.getElementById('source');
-      const at = editor.value.split('\n').slice(0, 2000).join('\n').length;
-      editor.focus();
-      editor.setSelectionRange(at, at);
-    });
+    await page.evaluate(() => window.varnoPlayground.caretToLineEnd(2000));
     await page.keyboard.type('x');
     await page.evaluate(() => window.varnoPlayground.settle());
     updates.push(await page.evaluate(() => window.varnoPlayground.timings.lastRun));

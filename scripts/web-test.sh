@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The playground page: builds it with Debian's emscripten into
-# build/web/playground/, installs the browser tests' one dependency
+# build/web/playground/ (the build installs the editor and esbuild, pinned by
+# web/npm/package-lock.json, into build/web/npm), installs the browser tests' one dependency
 # (puppeteer-core, pinned by tests/web/package-lock.json; it never downloads
 # a browser) and runs the tests in Debian's chromium against the commands of
 # build/release.  The console gets one line a step and the log's path.
@@ -28,10 +29,19 @@ source scripts/logged.sh
 # not look for them there by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
+# The page's Run: nasm from Debian's source package, built once into
+# build/nasm-wasm (see scripts/nasm-wasm.sh).
 started=$SECONDS
-logged "$logs/configure.log" emcmake cmake -S web -B build/web -DVARNO_WERROR=ON
+logged "$logs/nasm-wasm.log" bash scripts/nasm-wasm.sh
+echo "nasm for the page's Run: build/nasm-wasm/nasm.js in $((SECONDS - started)) s (log: $logs/nasm-wasm.log)"
+
+started=$SECONDS
+logged "$logs/configure.log" emcmake cmake -S web -B build/web -DVARNO_WERROR=ON -DVARNO_NASM_JS="$PWD/build/nasm-wasm/nasm.js"
 logged "$logs/build.log" cmake --build build/web -j "$jobs"
 echo "page built in $((SECONDS - started)) s: build/web/playground/ (log: $logs/build.log)"
+compressed() { for file; do gzip -9c "$file" | wc -c; done | awk '{ sum += $1 } END { print sum }'; }
+echo "compressed: the page $(compressed build/web/playground/*.*) bytes," \
+     "its run part (loaded by Run) $(compressed build/web/playground/run/*.js) bytes"
 [[ $what == build ]] && exit 0
 
 for program in varno varnolint; do
@@ -61,7 +71,7 @@ log=$logs/browser-test.log
 if ! env NODE_PATH="$PWD/$deps/node_modules" PLAYGROUND=build/web/playground \
      VARNO=build/release/src/varno VARNOLINT=build/release/src/varnolint \
      SCREENSHOTS=build/web/screenshots CHROMIUM="${CHROMIUM:-/usr/bin/chromium}" \
-     node --test --test-reporter=tap tests/web/playground.test.js >"$log" 2>&1; then
+     node --test --test-reporter=tap tests/web/playground.test.js tests/web/run.test.js >"$log" 2>&1; then
   cat "$log"
   echo "FAILED: the browser tests (log: $log)"
   exit 1

@@ -15,6 +15,8 @@
 #include "io/memory_files.h"
 #include "lint/lint.h"
 
+#include "details_json.h"
+
 namespace {
 
 // Offsets and sizes are 32 bits wide, as every address in WebAssembly's
@@ -78,6 +80,14 @@ void run_varnolint(const file_names& names)
     }
 }
 
+// `text` behind its size as a 32-bit word, for the page to read both.
+const char* sized(std::string& text)
+{
+    auto size = size_of(text.size());
+    text.insert(0, reinterpret_cast<const char*>(&size), sizeof size);
+    return text.data();
+}
+
 } // namespace
 
 extern "C" {
@@ -116,6 +126,31 @@ __attribute__((used)) const run_result* playground_run()
               names.output.data(),
               size_of(names.output.size())};
     return &result;
+}
+
+// After a run: the stretches and fixes of its first `most` findings, as
+// JSON (see details_json.h); the size in the word before the text.
+__attribute__((used)) const char* playground_findings(std::uint32_t most)
+{
+    static std::string findings;
+    findings = findings_json(source_bytes, most);
+    return sized(findings);
+}
+
+// After a run: the map from NAME.ASM's lines to the source's, sized alike.
+__attribute__((used)) const char* playground_line_map()
+{
+    static std::string map;
+    map = line_map_json(source_bytes, *find_memory_file(names.output));
+    return sized(map);
+}
+
+// Every kind of finding with its summary and help, as JSON, sized alike.
+__attribute__((used)) const char* playground_kinds()
+{
+    static std::string kinds;
+    kinds = kinds_json();
+    return sized(kinds);
 }
 
 } // extern "C"

@@ -19,12 +19,21 @@ function pictured(text) {
 
 const decode = (bytes) => new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
 
+// The editor holds the source's characters as they are (a control
+// character shows as a box with its name).
 function editorText(bytes) {
+  return decode(bytes);
+}
+
+// What a person types for a source: a control character by its picture,
+// which the editor turns into the character.
+function typedText(bytes) {
   return pictured(decode(bytes));
 }
 
+// NAME.ASM as shown: CR LF line ends as line breaks.
 function outputText(bytes) {
-  return pictured(decode(bytes).split('\r\n').join('\n'));
+  return decode(bytes).split('\r\n').join('\n');
 }
 
 // A terminal's screen after the text: a carriage return goes back to the
@@ -58,4 +67,4 @@ function reportedLines(bytes, sourceName) {
   return [...lines].sort((a, b) => a - b);
 }
 
-module.exports = { editorText, outputText, terminalLines, reportLines, reportedLines };
+module.exports = { decode, editorText, typedText, outputText, terminalLines, reportLines, reportedLines };
