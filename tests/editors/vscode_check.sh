@@ -26,6 +26,8 @@ done
 mkdir -p "$work"
 find "$work" -mindepth 1 -maxdepth 1 ! -name node_modules -exec rm -rf {} +
 tar -C "$extension" --exclude=./node_modules --exclude="./*.vsix" -cf - . | tar -C "$work" -xf - || exit 1
+# The extension ships the project's licence, kept once at the top.
+cp "$extension/../../LICENSE" "$work/LICENSE" || exit 1
 
 # No install scripts: none of the modules needs one (keytar, which vsce
 # would use to keep a publisher's token, is optional and left unbuilt).

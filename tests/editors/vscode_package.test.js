@@ -43,6 +43,7 @@ test('the vsix holds the extension and no more', async () => {
   assert.deepEqual([...entries.keys()].sort(), [
     '[Content_Types].xml',
     'extension.vsixmanifest',
+    'extension/LICENSE.txt',
     'extension/dist/extension.js',
     'extension/language-configuration.json',
     'extension/package.json',
@@ -50,6 +51,8 @@ test('the vsix holds the extension and no more', async () => {
     'extension/syntaxes/varno.tmLanguage.json',
   ]);
   const manifest = JSON.parse(entries.get('extension/package.json'));
+  assert.equal(manifest.license, 'MIT');
+  assert.match(entries.get('extension/LICENSE.txt').toString(), /^MIT License/);
   const named = [manifest.main, ...manifest.contributes.grammars.map((g) => g.path),
     ...manifest.contributes.languages.map((l) => l.configuration)];
   for (const file of named) assert.ok(entries.has(path.posix.join('extension', file)), `${file} is named but not packed`);
