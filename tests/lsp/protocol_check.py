@@ -154,7 +154,7 @@ def equal(got, expected, what):
     check(got == expected, "%s: got %r, expected %r" % (what, got, expected))
 
 
-URI = "file:///work/NAME.A"
+URI = "file:///project/NAME.A"
 
 
 def open_document(server, text, uri=URI, version=1):
