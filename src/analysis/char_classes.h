@@ -86,6 +86,16 @@ inline std::size_t skip_whitespace(std::string_view text, std::size_t at)
     return at;
 }
 
+// The text without the whitespace at either end.
+inline std::string_view trimmed(std::string_view text)
+{
+    std::size_t start = skip_whitespace(text, 0);
+    std::size_t end = text.size();
+    while (end > start && is_whitespace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return text.substr(start, end - start);
+}
+
 // An ASCII capital in lower case; every other byte as it is.
 inline char lowered(char c)
 {

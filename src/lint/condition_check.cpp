@@ -272,15 +272,6 @@ private:
                    "in " + quoted(example));
     }
 
-    static std::string_view trimmed(std::string_view text)
-    {
-        std::size_t start = skip_whitespace(text, 0);
-        std::size_t end = text.size();
-        while (end > start && is_whitespace(static_cast<unsigned char>(text[end - 1])))
-            --end;
-        return text.substr(start, end - start);
-    }
-
     // "al,al": one operand twice, which leaves it as it was.
     static bool same_operands(std::string_view operands)
     {

@@ -50,15 +50,6 @@ constexpr std::array<flag_test, 5> flag_tests = {{
     {"PARITY?", "P", "NP"},
 }};
 
-std::string_view trimmed(std::string_view text)
-{
-    std::size_t start = skip_whitespace(text, 0);
-    std::size_t end = text.size();
-    while (end > start && is_whitespace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(start, end - start);
-}
-
 // Without one pair of parentheses around the whole.
 std::string_view unwrapped(std::string_view text)
 {
